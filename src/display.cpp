@@ -1,0 +1,52 @@
+#include "display.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int screenWidth = 800;
+constexpr int screenHeight = 600;
+constexpr int currentDisplayDepth = 0;
+constexpr Uint32 screenFlags = SDL_HWSURFACE | SDL_DOUBLEBUF;
+
+// Names the failing call and appends SDL's error text, which the font engine
+// reports through too. The SDL messages end with a line feed, the font
+// engine's do not.
+[[noreturn]] void failSetUp(const char *call, const char *ending) {
+    std::printf("%s error: %s%s", call, SDL_GetError(), ending);
+    std::exit(-1);
+}
+
+} // namespace
+
+DisplayState openDisplay(const char *fontPath, int pointSize) {
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        failSetUp("SDL_Init", "\n");
+    }
+    // From here on every way out of the process shuts SDL down.
+    std::atexit(SDL_Quit);
+
+    DisplayState display{};
+    display.screen = SDL_SetVideoMode(screenWidth, screenHeight, currentDisplayDepth, screenFlags);
+    if (display.screen == nullptr) {
+        failSetUp("SDL_SetVideoMode", "\n");
+    }
+    if (TTF_Init() != 0) {
+        failSetUp("TTF_Init", "");
+    }
+    display.font = TTF_OpenFont(fontPath, pointSize);
+    if (display.font == nullptr) {
+        failSetUp("TTF_OpenFont", "");
+    }
+    display.clearPixel = SDL_MapRGB(display.screen->format, 0, 0, 0);
+    return display;
+}
+
+void closeDisplay(DisplayState &display) {
+    TTF_CloseFont(display.font);
+    display.font = nullptr;
+    TTF_Quit();
+    SDL_Quit();
+    display.screen = nullptr;
+}

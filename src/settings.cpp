@@ -1,0 +1,55 @@
+#include "settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char *defaultFontPath = "Distres2.ttf";
+constexpr Sint32 defaultPointSize = 35;
+constexpr const char *defaultText = "Orvanthe";
+
+// Named in the usage message when the process was started with no words at all.
+constexpr const char *standInProgramName = "orvanthe";
+
+[[noreturn]] void failUsage(const char *programName) {
+    std::printf("The correct syntax is: %s font dimension string\n", programName);
+    std::exit(-1);
+}
+
+[[noreturn]] void failPointSize() {
+    std::printf("The second argument must be an int\n");
+    std::exit(-1);
+}
+
+// Reads a word the way the "%d" conversion does: leading white space, an
+// optional sign, then decimal digits up to the first non-digit, the rest
+// ignored. strtol follows that grammar and, unlike sscanf, reports a number
+// out of range instead of leaving it undefined; such a number is refused.
+bool scanPointSize(const char *word, Sint32 &pointSize) {
+    char *end = nullptr;
+    errno = 0;
+    const long value = std::strtol(word, &end, 10);
+    if (end == word || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
+        return false;
+    }
+    pointSize = static_cast<Sint32>(value);
+    return true;
+}
+
+} // namespace
+
+DemoSettings readSettings(int argc, char **argv) {
+    if (argc == 1) {
+        return {defaultFontPath, defaultPointSize, defaultText};
+    }
+    if (argc != 4) {
+        failUsage(argc > 0 ? argv[0] : standInProgramName);
+    }
+    DemoSettings settings{argv[1], 0, argv[3]};
+    if (!scanPointSize(argv[2], settings.pointSize)) {
+        failPointSize();
+    }
+    return settings;
+}

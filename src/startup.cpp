@@ -1,0 +1,43 @@
+#include "startup.h"
+
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Resolves the link the kernel keeps to the running program's file.
+bool readProgramPath(std::string &path) {
+    std::string buffer(PATH_MAX, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) {
+            return false;
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(length));
+            path = std::move(buffer);
+            return true;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace
+
+bool enterDirectoryOf(const char *programPath) {
+    const std::string path = programPath;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        errno = ENOENT;
+        return false;
+    }
+    const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+    return chdir(directory.c_str()) == 0;
+}
+
+bool enterProgramDirectory() {
+    std::string path;
+    return readProgramPath(path) && enterDirectoryOf(path.c_str());
+}

@@ -1,0 +1,87 @@
+#include "strip.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const SDL_Color titleColor = {242, 91, 9, 0};
+
+namespace {
+
+constexpr Uint32 frameDelayMs = 20;
+
+template <typename T> T *reserveArray(std::size_t count) {
+    auto *array = static_cast<T *>(std::malloc(count * sizeof(T)));
+    if (array == nullptr) {
+        std::printf("malloc error: no memory for a strip of %zu glyphs\n", count);
+        std::exit(-1);
+    }
+    return array;
+}
+
+} // namespace
+
+GlyphStrip allocateStrip(const char *text) {
+    GlyphStrip strip{};
+    strip.glyphCount = std::strlen(text);
+    // An empty text reserves nothing, so a null array there is no failure.
+    if (strip.glyphCount > 0) {
+        strip.glyphs = reserveArray<SDL_Surface *>(strip.glyphCount);
+        strip.boxes = reserveArray<SDL_Rect>(strip.glyphCount);
+    }
+    return strip;
+}
+
+void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text) {
+    // Left at 0 x 0 should the measuring fail.
+    strip.textWidth = 0;
+    strip.textHeight = 0;
+    TTF_SizeText(font, text, &strip.textWidth, &strip.textHeight);
+
+    for (std::size_t i = 0; i < strip.glyphCount; ++i) {
+        const char character[2] = {text[i], '\0'};
+        SDL_Surface *glyph = TTF_RenderText_Blended(font, character, titleColor);
+        strip.glyphs[i] = glyph;
+        SDL_Rect &box = strip.boxes[i];
+        box.x = 0;
+        box.y = 0;
+        box.w = glyph != nullptr ? static_cast<Uint16>(glyph->w) : 0;
+        box.h = glyph != nullptr ? static_cast<Uint16>(glyph->h) : 0;
+    }
+}
+
+Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y) {
+    SDL_Rect &box = strip.boxes[i];
+    box.x = static_cast<Sint16>(x);
+    box.y = static_cast<Sint16>(y);
+    const Sint32 advance = box.w;
+    if (strip.glyphs[i] != nullptr) {
+        SDL_BlitSurface(strip.glyphs[i], nullptr, screen, &box);
+    }
+    return advance;
+}
+
+void presentFrame(const DisplayState &display) {
+    SDL_Flip(display.screen);
+    SDL_Delay(frameDelayMs);
+}
+
+void eraseStrip(GlyphStrip &strip, const DisplayState &display) {
+    for (std::size_t i = 0; i < strip.glyphCount; ++i) {
+        SDL_Rect &box = strip.boxes[i];
+        // An empty box covers nothing; skipping it also keeps its position,
+        // which some SDL builds overwrite when asked to fill nothing.
+        if (box.w > 0 && box.h > 0) {
+            SDL_FillRect(display.screen, &box, display.clearPixel);
+        }
+    }
+}
+
+void releaseStrip(GlyphStrip &strip) {
+    for (std::size_t i = 0; i < strip.glyphCount; ++i) {
+        SDL_FreeSurface(strip.glyphs[i]);
+    }
+    std::free(static_cast<void *>(strip.glyphs));
+    std::free(strip.boxes);
+    strip = GlyphStrip{};
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "display.h"
+
+#include <cstddef>
+
+// The text as one glyph image per byte, each with the screen rectangle (its
+// box) it goes through. Entry i of both arrays belongs to byte i of the text.
+struct GlyphStrip {
+    SDL_Surface **glyphs; // null where the font gave no image for the byte
+    SDL_Rect *boxes;
+    std::size_t glyphCount; // byte length of the text
+    Sint32 textWidth;       // the whole text measured in one piece, pixels
+    Sint32 textHeight;
+};
+
+extern const SDL_Color titleColor;
+
+// Reserves one image slot and one box per byte of the text; nothing for an
+// empty text. Ends the process with a message and exit status -1 when the
+// memory cannot be had.
+GlyphStrip allocateStrip(const char *text);
+
+// Measures the whole text, renders each byte alone in the title colour and
+// sizes every box to its image (0 x 0 where no image was made).
+void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text);
+
+// Places glyph i at x, y (their low 16 bits) and blits it; the blit leaves in
+// box i the rectangle actually drawn. Returns box i's width from before the
+// blit: how far the previous blit of this glyph was seen to reach.
+Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y);
+
+// Shows the finished frame, then pauses for the frame delay.
+void presentFrame(const DisplayState &display);
+
+// Fills every box of the frame just shown with the clear pixel.
+void eraseStrip(GlyphStrip &strip, const DisplayState &display);
+
+// Frees every image, then both arrays. Needs SDL still running.
+void releaseStrip(GlyphStrip &strip);

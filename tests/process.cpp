@@ -1,0 +1,118 @@
+#include "process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+std::vector<std::string> childEnvironment(const ProcessOptions &options) {
+    std::vector<std::string> env;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+        const std::string name = std::string(*entry).substr(0, std::strcspn(*entry, "="));
+        bool dropped = false;
+        for (const std::string &unset : options.unsetEnvironment) {
+            dropped = dropped || unset == name;
+        }
+        for (const std::string &set : options.setEnvironment) {
+            dropped = dropped || set.substr(0, set.find('=')) == name;
+        }
+        if (!dropped) {
+            env.emplace_back(*entry);
+        }
+    }
+    env.insert(env.end(), options.setEnvironment.begin(), options.setEnvironment.end());
+    return env;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &words) {
+    std::vector<char *> result;
+    for (std::string &word : words) {
+        result.push_back(word.data());
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
+} // namespace
+
+ProcessResult runProcess(const std::string &program, const std::vector<std::string> &argv,
+                         const ProcessOptions &options) {
+    std::vector<std::string> argWords = argv;
+    std::vector<std::string> envWords = childEnvironment(options);
+    std::vector<char *> args = pointers(argWords);
+    std::vector<char *> env = pointers(envWords);
+
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        dup2(outPipe[1], STDOUT_FILENO);
+        dup2(errPipe[1], STDERR_FILENO);
+        const int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
+            _exit(126);
+        }
+        execve(program.c_str(), args.data(), env.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+
+    ProcessResult result;
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string *sinks[2] = {&result.out, &result.err};
+    const time_t deadline = std::time(nullptr) + options.timeoutSeconds;
+    int openPipes = 2;
+    while (openPipes > 0) {
+        if (std::time(nullptr) > deadline) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (poll(fds, 2, 1000) < 0 && errno != EINTR) {
+            break;
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (fds[k].fd >= 0 && (fds[k].revents & (POLLIN | POLLHUP)) != 0) {
+                char chunk[4096];
+                const ssize_t got = read(fds[k].fd, chunk, sizeof chunk);
+                if (got > 0) {
+                    sinks[k]->append(chunk, static_cast<std::size_t>(got));
+                } else {
+                    close(fds[k].fd);
+                    fds[k].fd = -1;
+                    --openPipes;
+                }
+            }
+        }
+    }
+    for (pollfd &fd : fds) {
+        if (fd.fd >= 0) {
+            close(fd.fd);
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) {
+        result.exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+    return result;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// How a child process ended and what it wrote.
+struct ProcessResult {
+    int exitStatus = -1; // 0-255 when it exited, -1 when a signal ended it
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+struct ProcessOptions {
+    std::vector<std::string> setEnvironment; // "NAME=value" entries added or replaced
+    std::vector<std::string> unsetEnvironment;
+    std::string workingDirectory; // empty: this process's
+    int timeoutSeconds = 120;
+};
+
+// Runs program with exactly these argument words (argv[0] included, so an
+// empty list starts it with argc 0) and waits for it to end.
+ProcessResult runProcess(const std::string &program, const std::vector<std::string> &argv,
+                         const ProcessOptions &options = {});

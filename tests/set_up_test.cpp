@@ -1,0 +1,115 @@
+// Opening the display and the font, against the built program.
+#include "process.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const ProcessOptions fromRoot{{}, {}, "/", 120};
+
+bool startsWith(const std::string &text, const std::string &prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A folder of its own for one test, removed afterwards.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "orvanthe-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path &path() const {
+        return path_;
+    }
+
+  private:
+    fs::path path_;
+};
+
+TEST(CompleteRun, DefaultsFindTheFontBesideTheProgramFromAnyFolder) {
+    const ProcessResult result = runProcess(PROGRAM_PATH, {PROGRAM_PATH}, fromRoot);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST(CompleteRun, RelativeFontPathResolvesBesideTheProgram) {
+    const ProcessResult result =
+        runProcess(PROGRAM_PATH, {"orvanthe", "Distres2.ttf", "20", "Hi"}, fromRoot);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST(CompleteRun, AcceptsAnAbsoluteFontPathAndAnEmptyText) {
+    const ProcessResult result =
+        runProcess(PROGRAM_PATH, {"orvanthe", TEST_FONT_PATH, "12", ""}, fromRoot);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST(CompleteRun, DoesNotLookForTheDefaultFontInTheStartingFolder) {
+    // The copy's own folder has no font, the folder it is started from has.
+    ScratchFolder folder;
+    const fs::path copy = folder.path() / "orvanthe";
+    fs::copy_file(PROGRAM_PATH, copy);
+    const ProcessOptions fromBuildFolder{{}, {}, fs::path(PROGRAM_PATH).parent_path(), 120};
+
+    const ProcessResult result = runProcess(copy, {copy}, fromBuildFolder);
+
+    EXPECT_TRUE(startsWith(result.out, "TTF_OpenFont error: ")) << result.out;
+    EXPECT_EQ(result.exitStatus, 255);
+}
+
+TEST(SetUpFailure, MissingFontIsReportedWithoutALineFeedAfterTheDisplayOpened) {
+    const ProcessResult result =
+        runProcess(PROGRAM_PATH, {"orvanthe", "no-such-font.ttf", "35", "x"}, fromRoot);
+    EXPECT_TRUE(startsWith(result.out, "TTF_OpenFont error: ")) << result.out;
+    EXPECT_GT(result.out.size(), std::string("TTF_OpenFont error: ").size());
+    EXPECT_EQ(result.out.find('\n'), std::string::npos);
+    EXPECT_EQ(result.exitStatus, 255);
+}
+
+TEST(SetUpFailure, UnusableVideoDriverIsReportedBeforeTheFontIsTried) {
+    const ProcessOptions noSuchDriver{{"SDL_VIDEODRIVER=no-such-driver"}, {}, "/", 30};
+    const ProcessResult result =
+        runProcess(PROGRAM_PATH, {"orvanthe", "no-such-font.ttf", "35", "x"}, noSuchDriver);
+    EXPECT_TRUE(startsWith(result.out, "SDL_Init error: ") ||
+                startsWith(result.out, "SDL_SetVideoMode error: "))
+        << result.out;
+    ASSERT_FALSE(result.out.empty());
+    EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << "one line, ending in a line feed";
+    EXPECT_EQ(result.exitStatus, 255);
+}
+
+TEST(PlatformStartUp, UnreachableProgramFolderEndsWithStatus20BeforeTheProgramRuns) {
+    // Run the program from a file whose folder is gone by the time it starts.
+    ScratchFolder folder;
+    const fs::path copy = folder.path() / "gone" / "orvanthe";
+    fs::create_directory(copy.parent_path());
+    fs::copy_file(PROGRAM_PATH, copy);
+    const int programFile = open(copy.c_str(), O_RDONLY);
+    ASSERT_GE(programFile, 0);
+    fs::remove_all(copy.parent_path());
+
+    const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(programFile);
+    const ProcessResult result =
+        runProcess(viaDescriptor, {"orvanthe", "x"}, fromRoot); // a usage error, were it reached
+    close(programFile);
+
+    EXPECT_EQ(result.exitStatus, 20);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(startsWith(result.err, "orvanthe: cannot enter the program's directory: "))
+        << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
+}
+
+} // namespace
