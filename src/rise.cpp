@@ -1,0 +1,25 @@
+#include "rise.h"
+
+namespace {
+
+constexpr Sint32 centreX = 400;
+constexpr Sint32 stopLineY = 300; // frames are drawn while the top edge is below it
+constexpr Sint32 riseStep = 2;    // pixels per frame
+
+} // namespace
+
+Sint32 runRisePhase(GlyphStrip &strip, const DisplayState &display) {
+    const Sint32 leftEdge = centreX - strip.textWidth / 2;
+    Sint32 riseY = display.screen->h;
+    Sint32 penX = leftEdge;
+    while (riseY > stopLineY) {
+        for (std::size_t i = 0; i < strip.glyphCount; ++i) {
+            penX += drawGlyph(strip, display.screen, i, penX, riseY);
+        }
+        penX = leftEdge;
+        riseY -= riseStep;
+        presentFrame(display);
+        eraseStrip(strip, display);
+    }
+    return penX;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "display.h"
+#include "strip.h"
+
+// Swings the glyphs on a sine wave around y 300, as far above and below it
+// as the text is high, while the strip drifts sideways 3 pixels a frame from
+// leftEdge and turns back at the screen's edges: 412 frames.
+void runWavePhase(GlyphStrip &strip, const DisplayState &display, Sint32 leftEdge);
