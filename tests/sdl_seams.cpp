@@ -4,14 +4,14 @@
 
 namespace {
 
-std::function<void(SDL_Surface *)> &flipObserver() {
-    static std::function<void(SDL_Surface *)> observer;
-    return observer;
-}
-
 std::string &refusedCharacters() {
     static std::string characters;
     return characters;
+}
+
+std::vector<BlitRecord> &pendingBlits() {
+    static std::vector<BlitRecord> blits;
+    return blits;
 }
 
 } // namespace
@@ -21,8 +21,16 @@ std::vector<FrameEvent> &frameEvents() {
     return events;
 }
 
-void onFlip(std::function<void(SDL_Surface *)> observer) {
-    flipObserver() = std::move(observer);
+std::vector<FrameRecord> &frames() {
+    static std::vector<FrameRecord> recorded;
+    return recorded;
+}
+
+void resetSeams() {
+    frameEvents().clear();
+    frames().clear();
+    pendingBlits().clear();
+    refusedCharacters().clear();
 }
 
 void refuseToRender(std::string characters) {
@@ -32,15 +40,24 @@ void refuseToRender(std::string characters) {
 extern "C" {
 
 int __wrap_SDL_Flip(SDL_Surface *screen) {
-    if (flipObserver()) {
-        flipObserver()(screen);
-    }
     frameEvents().push_back({FrameEvent::Flip, screen, 0});
+    frames().push_back({std::move(pendingBlits())});
+    pendingBlits().clear();
     return 0;
 }
 
 void __wrap_SDL_Delay(Uint32 ms) {
     frameEvents().push_back({FrameEvent::Delay, nullptr, ms});
+}
+
+int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
+
+int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
+    BlitRecord blit{src, dstrect->x, dstrect->y, {}};
+    const int result = __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
+    blit.drawn = *dstrect;
+    pendingBlits().push_back(blit);
+    return result;
 }
 
 SDL_Surface *__real_TTF_RenderText_Blended(TTF_Font *font, const char *text, SDL_Color fg);

@@ -1,11 +1,12 @@
 #pragma once
 
 // Seams in the test binary, which is linked with --wrap for SDL_Flip,
-// SDL_Delay and TTF_RenderText_Blended: every flip and pause made by the code
-// under test is recorded in order instead of being shown or slept, and the
+// SDL_Delay, SDL_UpperBlit (what SDL_BlitSurface names) and
+// TTF_RenderText_Blended. Every flip and pause made by the code under test is
+// recorded in order instead of being shown or slept, every blit is recorded
+// with the position it was asked for and the rectangle it drew, and the
 // renderer can be made to give no image for chosen bytes.
 #include <SDL.h>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,23 @@ struct FrameEvent {
     Uint32 delayMs;      // for a delay
 };
 
+struct BlitRecord {
+    SDL_Surface *image;
+    Sint16 x; // where the blit was asked to put the image
+    Sint16 y;
+    SDL_Rect drawn; // what it wrote back: the visible part
+};
+
+// The blits made since the previous flip, closed by a flip.
+struct FrameRecord {
+    std::vector<BlitRecord> blits;
+};
+
 std::vector<FrameEvent> &frameEvents();
+std::vector<FrameRecord> &frames();
 
-// Called at every flip, before it is recorded; empty for none.
-void onFlip(std::function<void(SDL_Surface *screen)> observer);
+// Forgets everything recorded and renders every byte again.
+void resetSeams();
 
-// Single characters for which the renderer gives no image; empty for none.
+// Single characters for which the renderer gives no image.
 void refuseToRender(std::string characters);

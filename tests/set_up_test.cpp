@@ -35,32 +35,52 @@ class ScratchFolder {
     fs::path path_;
 };
 
-TEST(CompleteRun, DefaultsFindTheFontBesideTheProgramFromAnyFolder) {
+TEST(CompleteRun, DefaultRunPrintsNothingAndExitsWithZeroFromAnyFolder) {
     const ProcessResult result = runProcess(PROGRAM_PATH, {PROGRAM_PATH}, fromRoot);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exitStatus, 0);
 }
 
-TEST(CompleteRun, RelativeFontPathResolvesBesideTheProgram) {
-    const ProcessResult result =
-        runProcess(PROGRAM_PATH, {"orvanthe", "Distres2.ttf", "20", "Hi"}, fromRoot);
+struct CompletingCommandLine {
+    const char *name;
+    std::vector<std::string> words; // after the program's name
+};
+
+void PrintTo(const CompletingCommandLine &line, std::ostream *out) {
+    *out << line.name;
+}
+
+const CompletingCommandLine completingCommandLines[] = {
+    {"RelativeFontBesideTheProgram", {"Distres2.ttf", "20", "Hi"}},
+    {"AbsoluteFontPath", {TEST_FONT_PATH, "12", "Hello"}},
+    {"EmptyText", {TEST_FONT_PATH, "35", ""}},
+    {"TextWiderThanTheScreen", {TEST_FONT_PATH, "60", "An orange line far wider than the screen"}},
+    {"ZeroSize", {TEST_FONT_PATH, "0", "x"}},
+    {"NegativeSize", {TEST_FONT_PATH, "-12", "x"}},
+    {"BytesAbove127", {TEST_FONT_PATH, "35", "\xC9t\xE9 \xC3\xA9"}},
+};
+
+class CompletingCommandLineTest : public testing::TestWithParam<CompletingCommandLine> {};
+
+TEST_P(CompletingCommandLineTest, RunsToTheEndPrintingNothing) {
+    std::vector<std::string> argv{"orvanthe"};
+    argv.insert(argv.end(), GetParam().words.begin(), GetParam().words.end());
+    const ProcessResult result = runProcess(UNPAUSED_PROGRAM_PATH, argv, fromRoot);
     EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exitStatus, 0);
 }
 
-TEST(CompleteRun, AcceptsAnAbsoluteFontPathAndAnEmptyText) {
-    const ProcessResult result =
-        runProcess(PROGRAM_PATH, {"orvanthe", TEST_FONT_PATH, "12", ""}, fromRoot);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.exitStatus, 0);
-}
+INSTANTIATE_TEST_SUITE_P(Words, CompletingCommandLineTest,
+                         testing::ValuesIn(completingCommandLines),
+                         [](const auto &named) { return std::string(named.param.name); });
 
 TEST(CompleteRun, DoesNotLookForTheDefaultFontInTheStartingFolder) {
     // The copy's own folder has no font, the folder it is started from has.
     ScratchFolder folder;
     const fs::path copy = folder.path() / "orvanthe";
-    fs::copy_file(PROGRAM_PATH, copy);
+    fs::copy_file(UNPAUSED_PROGRAM_PATH, copy);
     const ProcessOptions fromBuildFolder{{}, {}, fs::path(PROGRAM_PATH).parent_path(), 120};
 
     const ProcessResult result = runProcess(copy, {copy}, fromBuildFolder);

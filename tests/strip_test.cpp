@@ -1,7 +1,6 @@
 // The glyph strip against the real SDL and font engine, on a 32-bit screen
 // from SDL's dummy video driver.
-#include "sdl_seams.h"
-#include "strip.h"
+#include "sdl_fixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -9,40 +8,8 @@
 
 namespace {
 
-constexpr int screenWidth = 800;
-constexpr int screenHeight = 600;
-constexpr int testPointSize = 35;
-
-class StripTest : public testing::Test {
+class StripTest : public SdlTest {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_EQ(TTF_Init(), 0) << SDL_GetError();
-        font_ = TTF_OpenFont(TEST_FONT_PATH, testPointSize);
-        ASSERT_NE(font_, nullptr) << SDL_GetError();
-    }
-    static void TearDownTestSuite() {
-        TTF_CloseFont(font_);
-        TTF_Quit();
-        SDL_Quit();
-    }
-    void SetUp() override {
-        screen_ = SDL_SetVideoMode(screenWidth, screenHeight, 32, SDL_SWSURFACE);
-        ASSERT_NE(screen_, nullptr) << SDL_GetError();
-        SDL_ShowCursor(SDL_DISABLE); // some dummy drivers draw it into the screen
-        display_ = {screen_, font_, SDL_MapRGB(screen_->format, 0, 0, 0)};
-        frameEvents().clear();
-        refuseToRender("");
-    }
-    void TearDown() override {
-        releaseStrip(strip_);
-        refuseToRender("");
-    }
-
-    void build(const char *text) {
-        strip_ = allocateStrip(text);
-        buildStrip(strip_, font_, text);
-    }
     Uint32 pixel(int x, int y) const {
         const auto *row = static_cast<const Uint8 *>(screen_->pixels) + y * screen_->pitch;
         return reinterpret_cast<const Uint32 *>(row)[x];
@@ -50,14 +17,7 @@ class StripTest : public testing::Test {
     void fillScreen(Uint32 value) {
         SDL_FillRect(screen_, nullptr, value);
     }
-
-    static TTF_Font *font_;
-    SDL_Surface *screen_ = nullptr;
-    DisplayState display_{};
-    GlyphStrip strip_{};
 };
-
-TTF_Font *StripTest::font_ = nullptr;
 
 bool sameRect(const SDL_Rect &a, const SDL_Rect &b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -133,13 +93,13 @@ const Placement placements[] = {
     {"WhollyInside", [](int) { return 100; }, [](int) { return 200; }},
     {"CutByLeftEdge", [](int w) { return -w / 2; }, [](int) { return 200; }},
     {"CutByTopEdge", [](int) { return 100; }, [](int h) { return -h / 3; }},
-    {"CutByRightEdge", [](int w) { return screenWidth - w / 2; }, [](int) { return 200; }},
-    {"CutByBottomEdge", [](int) { return 100; }, [](int) { return screenHeight - 2; }},
+    {"CutByRightEdge", [](int w) { return SdlTest::screenWidth - w / 2; }, [](int) { return 200; }},
+    {"CutByBottomEdge", [](int) { return 100; }, [](int) { return SdlTest::screenHeight - 2; }},
     {"CutAtTopLeftCorner", [](int w) { return 1 - w; }, [](int h) { return 1 - h; }},
     {"LeftOfTheScreen", [](int w) { return -w; }, [](int) { return 200; }},
-    {"RightOfTheScreen", [](int) { return screenWidth; }, [](int) { return 200; }},
+    {"RightOfTheScreen", [](int) { return SdlTest::screenWidth; }, [](int) { return 200; }},
     {"AboveTheScreen", [](int) { return 100; }, [](int h) { return -h; }},
-    {"BelowTheScreen", [](int) { return 100; }, [](int) { return screenHeight; }},
+    {"BelowTheScreen", [](int) { return 100; }, [](int) { return SdlTest::screenHeight; }},
 };
 
 // The part of [start, start + length) that lies within [0, limit).
