@@ -13,16 +13,6 @@ constexpr const char *defaultText = "Orvanthe";
 // Named in the usage message when the process was started with no words at all.
 constexpr const char *standInProgramName = "orvanthe";
 
-[[noreturn]] void failUsage(const char *programName) {
-    std::printf("The correct syntax is: %s font dimension string\n", programName);
-    std::exit(-1);
-}
-
-[[noreturn]] void failPointSize() {
-    std::printf("The second argument must be an int\n");
-    std::exit(-1);
-}
-
 // Reads a word the way the "%d" conversion does: leading white space, an
 // optional sign, then decimal digits up to the first non-digit, the rest
 // ignored. strtol follows that grammar and, unlike sscanf, reports a number
@@ -40,16 +30,32 @@ bool scanPointSize(const char *word, Sint32 &pointSize) {
 
 } // namespace
 
-DemoSettings readSettings(int argc, char **argv) {
+ParsedCommandLine parseCommandLine(int argc, char **argv) {
     if (argc == 1) {
-        return {defaultFontPath, defaultPointSize, defaultText};
+        return {CommandLineVerdict::accepted, {defaultFontPath, defaultPointSize, defaultText}};
     }
     if (argc != 4) {
-        failUsage(argc > 0 ? argv[0] : standInProgramName);
+        return {CommandLineVerdict::wrongWordCount, {}};
     }
-    DemoSettings settings{argv[1], 0, argv[3]};
-    if (!scanPointSize(argv[2], settings.pointSize)) {
-        failPointSize();
+    ParsedCommandLine parsed{CommandLineVerdict::accepted, {argv[1], 0, argv[3]}};
+    if (!scanPointSize(argv[2], parsed.settings.pointSize)) {
+        parsed = {CommandLineVerdict::sizeNotANumber, {}};
     }
-    return settings;
+    return parsed;
+}
+
+DemoSettings readSettings(int argc, char **argv) {
+    const ParsedCommandLine parsed = parseCommandLine(argc, argv);
+    switch (parsed.verdict) {
+    case CommandLineVerdict::accepted:
+        return parsed.settings;
+    case CommandLineVerdict::wrongWordCount:
+        std::printf("The correct syntax is: %s font dimension string\n",
+                    argc > 0 ? argv[0] : standInProgramName);
+        break;
+    case CommandLineVerdict::sizeNotANumber:
+        std::printf("The second argument must be an int\n");
+        break;
+    }
+    std::exit(-1);
 }

@@ -10,7 +10,19 @@ struct DemoSettings {
     const char *text;
 };
 
-// Reads the command line: the program's name alone takes the defaults, the name
-// followed by FONT, SIZE and TEXT takes those. Any other command line prints
-// its message on standard output and ends the process with exit status -1.
+// What a command line amounts to. Only an accepted one carries settings.
+enum class CommandLineVerdict { accepted, wrongWordCount, sizeNotANumber };
+
+struct ParsedCommandLine {
+    CommandLineVerdict verdict;
+    DemoSettings settings;
+};
+
+// The program's name alone takes the defaults; the name followed by FONT,
+// SIZE and TEXT takes those, SIZE read as a decimal number in the signed
+// 32-bit range. Prints nothing and never ends the process.
+ParsedCommandLine parseCommandLine(int argc, char **argv);
+
+// The same, except that a refused command line prints its message on
+// standard output and ends the process with exit status -1.
 DemoSettings readSettings(int argc, char **argv);

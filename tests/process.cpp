@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -68,6 +69,11 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
         dup2(devNull, STDIN_FILENO);
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
             _exit(126);
+        }
+        constexpr uid_t nobody = 65534;
+        if (options.asUnprivilegedUser && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
+            _exit(125);
         }
         execve(program.c_str(), args.data(), env.data());
         _exit(127);

@@ -16,6 +16,7 @@ struct ProcessOptions {
     std::vector<std::string> unsetEnvironment;
     std::string workingDirectory; // empty: this process's
     int timeoutSeconds = 120;
+    bool asUnprivilegedUser = false; // run as "nobody" when this process is root
 };
 
 // Runs program with exactly these argument words (argv[0] included, so an
