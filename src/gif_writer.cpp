@@ -1,5 +1,7 @@
 #include "gif_writer.h"
 
+#include "palette_reduction.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -59,11 +61,6 @@ int writeToFile(GifFileType *gif, const GifByteType *bytes, int length) {
 GifColorType toGifColor(std::uint32_t pixel) {
     return {static_cast<GifByteType>(pixel >> 16), static_cast<GifByteType>(pixel >> 8),
             static_cast<GifByteType>(pixel)};
-}
-
-std::uint32_t fromGifColor(const GifColorType &color) {
-    return static_cast<std::uint32_t>(color.Red) << 16 |
-           static_cast<std::uint32_t>(color.Green) << 8 | color.Blue;
 }
 
 // A GIF palette holds a power of two colours, at least two.
@@ -170,48 +167,37 @@ bool indexInto(std::vector<std::uint32_t> &palette,
     });
 }
 
-// More colours than a palette holds: every pixel drawn, in the 256 colours
-// that giflib's median cut finds for them.
-bool quantise(GifWriter &writer, const std::uint32_t *pixels, PixelRect rect, IndexedRect &out) {
-    const std::size_t count =
-        static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height);
-    std::vector<GifByteType> red;
-    std::vector<GifByteType> green;
-    std::vector<GifByteType> blue;
-    red.reserve(count);
-    green.reserve(count);
-    blue.reserve(count);
+// More colours than a palette holds: every pixel drawn, in the palette
+// colour nearest to it.
+void reduce(const GifWriter &writer, const std::uint32_t *pixels, PixelRect rect,
+            IndexedRect &out) {
+    std::vector<std::uint32_t> rectPixels;
+    rectPixels.reserve(static_cast<std::size_t>(rect.width) *
+                       static_cast<std::size_t>(rect.height));
     forEachPixel(writer, pixels, rect, [&](std::uint32_t pixel) {
-        const GifColorType color = toGifColor(pixel);
-        red.push_back(color.Red);
-        green.push_back(color.Green);
-        blue.push_back(color.Blue);
+        rectPixels.push_back(pixel);
         return true;
     });
-    int colorCount = static_cast<int>(paletteSize);
-    std::vector<GifColorType> colors(paletteSize, GifColorType{0, 0, 0});
-    out = IndexedRect{{}, std::vector<GifPixelType>(count, 0)};
-    if (GifQuantizeBuffer(static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
-                          &colorCount, red.data(), green.data(), blue.data(), out.indices.data(),
-                          colors.data()) == GIF_ERROR) {
-        return failWith(writer, E_GIF_ERR_NOT_ENOUGH_MEM);
-    }
-    colors.resize(
-        static_cast<std::size_t>(std::clamp(colorCount, 1, static_cast<int>(paletteSize))));
-    std::transform(colors.begin(), colors.end(), std::back_inserter(out.colors), fromGifColor);
-    return true;
+    reduceToPalette(rectPixels, paletteSize, out.colors, out.indices);
 }
 
 // Into the file's palette while its colours fit there, else into one of the
-// frame's own. Colours that a failed try added to the file's palette stay.
+// frame's own, and the file's palette keeps its room for later frames.
 bool indexFrame(GifWriter &writer, const std::uint32_t *pixels, PixelRect rect, IndexedRect &out) {
     out = IndexedRect{};
+    const std::size_t knownColors = writer.palette.size();
     if (indexInto(writer.palette, writer.paletteIndex, writer, pixels, rect, out.indices)) {
         return true;
     }
+    for (std::size_t k = knownColors; k < writer.palette.size(); ++k) {
+        writer.paletteIndex.erase(writer.palette[k]);
+    }
+    writer.palette.resize(knownColors);
     std::unordered_map<std::uint32_t, std::uint8_t> ownIndex;
-    return indexInto(out.colors, ownIndex, writer, pixels, rect, out.indices) ||
-           quantise(writer, pixels, rect, out);
+    if (!indexInto(out.colors, ownIndex, writer, pixels, rect, out.indices)) {
+        reduce(writer, pixels, rect, out);
+    }
+    return true;
 }
 
 bool putFrameControl(GifWriter &writer, int delayCs) {
