@@ -183,11 +183,11 @@ void reduce(const GifWriter &writer, const std::uint32_t *pixels, PixelRect rect
 
 // Into the file's palette while its colours fit there, else into one of the
 // frame's own, and the file's palette keeps its room for later frames.
-bool indexFrame(GifWriter &writer, const std::uint32_t *pixels, PixelRect rect, IndexedRect &out) {
+void indexFrame(GifWriter &writer, const std::uint32_t *pixels, PixelRect rect, IndexedRect &out) {
     out = IndexedRect{};
     const std::size_t knownColors = writer.palette.size();
     if (indexInto(writer.palette, writer.paletteIndex, writer, pixels, rect, out.indices)) {
-        return true;
+        return;
     }
     for (std::size_t k = knownColors; k < writer.palette.size(); ++k) {
         writer.paletteIndex.erase(writer.palette[k]);
@@ -197,7 +197,6 @@ bool indexFrame(GifWriter &writer, const std::uint32_t *pixels, PixelRect rect, 
     if (!indexInto(out.colors, ownIndex, writer, pixels, rect, out.indices)) {
         reduce(writer, pixels, rect, out);
     }
-    return true;
 }
 
 bool putFrameControl(GifWriter &writer, int delayCs) {
@@ -300,8 +299,8 @@ bool openGifWriter(GifWriter &writer, std::FILE *file, int width, int height, bo
 bool writeGifFrame(GifWriter &writer, const std::uint32_t *pixels, int delayCs) {
     const PixelRect rect = changedRect(writer, pixels);
     IndexedRect image;
-    if (!indexFrame(writer, pixels, rect, image) || !putFrameControl(writer, delayCs) ||
-        !putImage(writer, rect, image)) {
+    indexFrame(writer, pixels, rect, image);
+    if (!putFrameControl(writer, delayCs) || !putImage(writer, rect, image)) {
         return false;
     }
     updateShown(writer, rect, image);

@@ -15,9 +15,7 @@
 //
 // The colours go into one palette for the whole file, filled in as they
 // appear and written into the file's header when it is closed; a frame that
-// brings more colours than that palette has room for carries its own. Inside
-// a frame's rectangle the pixels that stay as they are shown are transparent,
-// which compresses better.
+// brings more colours than that palette has room for carries its own.
 struct GifWriter {
     GifFileType *gif;
     std::FILE *file;
