@@ -9,6 +9,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,18 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
+    if (options.errorOnTerminal) {
+        close(errPipe[0]);
+        close(errPipe[1]);
+        errPipe[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (errPipe[0] < 0 || grantpt(errPipe[0]) != 0 || unlockpt(errPipe[0]) != 0) {
+            throw std::runtime_error("no pseudo-terminal");
+        }
+        errPipe[1] = open(ptsname(errPipe[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (errPipe[1] < 0) {
+            throw std::runtime_error("cannot open the pseudo-terminal");
+        }
+    }
     const pid_t pid = fork();
     if (pid < 0) {
         throw std::runtime_error("fork failed");
@@ -74,6 +87,11 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
         if (options.asUnprivilegedUser && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
             _exit(125);
+        }
+        const rlim_t fileSizeLimit = static_cast<rlim_t>(options.fileSizeLimitBytes);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        if (options.fileSizeLimitBytes > 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(126);
         }
         execve(program.c_str(), args.data(), env.data());
         _exit(127);

@@ -17,6 +17,8 @@ struct ProcessOptions {
     std::string workingDirectory; // empty: this process's
     int timeoutSeconds = 120;
     bool asUnprivilegedUser = false; // run as "nobody" when this process is root
+    long fileSizeLimitBytes = 0;  // above 0: no file the child writes may grow past it
+    bool errorOnTerminal = false; // standard error on a pseudo-terminal instead of a pipe
 };
 
 // Runs program with exactly these argument words (argv[0] included, so an

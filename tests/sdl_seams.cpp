@@ -14,6 +14,11 @@ std::vector<BlitRecord> &pendingBlits() {
     return blits;
 }
 
+std::function<void(SDL_Surface *)> &flipObserver() {
+    static std::function<void(SDL_Surface *)> observer;
+    return observer;
+}
+
 } // namespace
 
 std::vector<FrameEvent> &frameEvents() {
@@ -31,15 +36,23 @@ void resetSeams() {
     frames().clear();
     pendingBlits().clear();
     refusedCharacters().clear();
+    flipObserver() = nullptr;
 }
 
 void refuseToRender(std::string characters) {
     refusedCharacters() = std::move(characters);
 }
 
+void observeFlips(std::function<void(SDL_Surface *)> observer) {
+    flipObserver() = std::move(observer);
+}
+
 extern "C" {
 
 int __wrap_SDL_Flip(SDL_Surface *screen) {
+    if (flipObserver()) {
+        flipObserver()(screen);
+    }
     frameEvents().push_back({FrameEvent::Flip, screen, 0});
     frames().push_back({std::move(pendingBlits())});
     pendingBlits().clear();

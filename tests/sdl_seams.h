@@ -5,8 +5,10 @@
 // TTF_RenderText_Blended. Every flip and pause made by the code under test is
 // recorded in order instead of being shown or slept, every blit is recorded
 // with the position it was asked for and the rectangle it drew, and the
-// renderer can be made to give no image for chosen bytes.
+// renderer can be made to give no image for chosen bytes. A test may also look
+// at the screen at each flip.
 #include <SDL.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,3 +38,7 @@ void resetSeams();
 
 // Single characters for which the renderer gives no image.
 void refuseToRender(std::string characters);
+
+// Called with the screen at every flip, before the flip is recorded, until
+// the seams are reset.
+void observeFlips(std::function<void(SDL_Surface *)> observer);

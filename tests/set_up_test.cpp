@@ -1,5 +1,6 @@
 // Opening the display and the font, against the built program.
 #include "process.h"
+#include "scratch_folder.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -15,25 +16,6 @@ const ProcessOptions fromRoot{{}, {}, "/", 120};
 bool startsWith(const std::string &text, const std::string &prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
-
-// A folder of its own for one test, removed afterwards.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "orvanthe-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path &path() const {
-        return path_;
-    }
-
-  private:
-    fs::path path_;
-};
 
 TEST(CompleteRun, DefaultRunPrintsNothingAndExitsWithZeroFromAnyFolder) {
     const ProcessResult result = runProcess(PROGRAM_PATH, {PROGRAM_PATH}, fromRoot);

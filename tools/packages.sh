@@ -17,4 +17,5 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-build_packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core fontconfig)
+build_packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libgif-dev fonts-dejavu-core
+    fontconfig)

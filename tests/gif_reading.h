@@ -1,0 +1,32 @@
+#pragma once
+
+// Reads a GIF file back with giflib, for checking what the recorder wrote.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DecodedFrame {
+    int left;
+    int top;
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels; // the image's own, 0xRRGGBB, row by row
+    bool ownPalette;
+    int delayCs;          // -1 without a frame control block
+    int disposal;         // giflib's DISPOSE_ code, or -1
+    int transparentIndex; // -1 when none
+};
+
+struct DecodedGif {
+    std::string error;     // empty when the file decoded
+    std::string signature; // "GIF89a" or "GIF87a"
+    int width = 0;
+    int height = 0;
+    bool loops = false; // carries the loop-count extension
+    std::vector<DecodedFrame> frames;
+};
+
+DecodedGif decodeGif(const std::string &path);
+
+// Paints a frame over what a viewer shows, a canvas of the GIF's width.
+void paintFrame(const DecodedFrame &frame, int canvasWidth, std::vector<std::uint32_t> &canvas);

@@ -1,0 +1,199 @@
+// The recorder's command line, its failures and its progress line, against
+// the built program. Every failure must leave nothing behind: no file under
+// OUTPUT and no temporary file beside it.
+#include "process.h"
+#include "scratch_folder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string usageLine = "Usage: orvanthe-record [--loop] OUTPUT.gif [FONT SIZE TEXT]\n";
+
+bool startsWith(const std::string &text, const std::string &prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+ProcessResult record(const ScratchFolder &folder, const std::vector<std::string> &words,
+                     ProcessOptions options = {}) {
+    std::vector<std::string> argv{"orvanthe-record"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    options.workingDirectory = folder.path();
+    return runProcess(RECORDER_PATH, argv, options);
+}
+
+struct RefusedCommand {
+    const char *name;
+    std::vector<std::string> words; // after the program's name
+};
+
+void PrintTo(const RefusedCommand &command, std::ostream *out) {
+    *out << command.name;
+}
+
+const RefusedCommand refusedCommands[] = {
+    {"NoWords", {}},
+    {"LoopAlone", {"--loop"}},
+    {"OutputAndFont", {"out.gif", "font.ttf"}},
+    {"OutputFontAndSize", {"out.gif", "font.ttf", "35"}},
+    {"OneWordTooMany", {"out.gif", "font.ttf", "35", "text", "extra"}},
+    {"LoopAfterOutput", {"out.gif", "--loop"}},
+    {"LoopTwice", {"--loop", "--loop", "out.gif"}},
+    {"AnotherOption", {"--help"}},
+    {"EmptyOutput", {""}},
+};
+
+class RefusedCommandTest : public testing::TestWithParam<RefusedCommand> {};
+
+TEST_P(RefusedCommandTest, PrintsTheUsageLineAndExitsWithTwoWritingNothing) {
+    ScratchFolder folder;
+    const ProcessResult result = record(folder, GetParam().words);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, usageLine);
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, RefusedCommandTest, testing::ValuesIn(refusedCommands),
+                         [](const auto &named) { return std::string(named.param.name); });
+
+struct FailedRecording {
+    const char *name;
+    void (*prepare)(const fs::path &folder);
+    std::vector<std::string> words;
+    long fileSizeLimitBytes;
+    int exitStatus;
+    std::string out;                       // what standard output starts with
+    std::string err;                       // what standard error starts with
+    std::vector<std::string> entriesAfter; // what the folder holds afterwards
+};
+
+void PrintTo(const FailedRecording &failure, std::ostream *out) {
+    *out << failure.name;
+}
+
+const std::string cannotWrite = "orvanthe-record: cannot write ";
+
+const FailedRecording failedRecordings[] = {
+    {"MissingFolder",
+     [](const fs::path &) {},
+     {"no-such-folder/out.gif"},
+     0,
+     1,
+     "",
+     cannotWrite + "no-such-folder/out.gif: No such file or directory\n",
+     {}},
+    {"FileWhereAFolderShouldBe",
+     [](const fs::path &folder) { std::ofstream(folder / "file") << "x"; },
+     {"file/out.gif"},
+     0,
+     1,
+     "",
+     cannotWrite + "file/out.gif: Not a directory\n",
+     {"file"}},
+    {"OutputIsAFolder",
+     [](const fs::path &folder) { fs::create_directory(folder / "out.gif"); },
+     {"out.gif"},
+     0,
+     1,
+     "",
+     cannotWrite + "out.gif: Is a directory\n",
+     {"out.gif"}},
+    {"OutputIsAPipe",
+     [](const fs::path &folder) { mkfifo((folder / "out.gif").c_str(), 0644); },
+     {"out.gif"},
+     0,
+     1,
+     "",
+     cannotWrite + "out.gif: not a regular file\n",
+     {"out.gif"}},
+    // The demo's own set-up failures end the process with their messages.
+    {"MissingFont",
+     [](const fs::path &) {},
+     {"out.gif", "no-such-font.ttf", "35", "x"},
+     0,
+     255,
+     "TTF_OpenFont error: ",
+     "",
+     {}},
+    {"SizeNotANumber",
+     [](const fs::path &) {},
+     {"out.gif", TEST_FONT_PATH, "abc", "x"},
+     0,
+     255,
+     "The second argument must be an int\n",
+     "",
+     {}},
+    // The disk fills up partway through the run.
+    {"FileSizeLimit",
+     [](const fs::path &) {},
+     {"out.gif"},
+     64 * 1024,
+     1,
+     "",
+     cannotWrite + "out.gif: File too large\n",
+     {}},
+};
+
+class FailedRecordingTest : public testing::TestWithParam<FailedRecording> {};
+
+TEST_P(FailedRecordingTest, SaysWhyOnceAndLeavesNoFileBehind) {
+    const FailedRecording &failure = GetParam();
+    ScratchFolder folder;
+    failure.prepare(folder.path());
+    ProcessOptions options;
+    options.fileSizeLimitBytes = failure.fileSizeLimitBytes;
+
+    const ProcessResult result = record(folder, failure.words, options);
+
+    EXPECT_EQ(result.exitStatus, failure.exitStatus);
+    EXPECT_TRUE(startsWith(result.out, failure.out)) << result.out;
+    EXPECT_TRUE(startsWith(result.err, failure.err)) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.empty() ? std::string::npos : result.err.size() - 1)
+        << "at most one line";
+    EXPECT_EQ(folder.entries(), failure.entriesAfter);
+    if (fs::is_directory(folder.path() / "out.gif")) {
+        EXPECT_TRUE(fs::is_empty(folder.path() / "out.gif"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailedRecordingTest, testing::ValuesIn(failedRecordings),
+                         [](const auto &named) { return std::string(named.param.name); });
+
+TEST(FailedRecording, FolderThatTakesNoNewFilesIsReportedBeforeTheRun) {
+    const std::string output = "/proc/orvanthe-record-test.gif";
+    ScratchFolder folder;
+    const ProcessResult result = record(folder, {output});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(startsWith(result.err, cannotWrite + output + ": ")) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
+    for (const auto &entry : fs::directory_iterator("/proc")) {
+        EXPECT_EQ(entry.path().filename().string().find("orvanthe-record-test"), std::string::npos);
+    }
+}
+
+TEST(RecordingProgress, IsOneLineRewrittenAtEveryFrameOnATerminal) {
+    ScratchFolder folder;
+    ProcessOptions onTerminal;
+    onTerminal.errorOnTerminal = true;
+
+    const ProcessResult result = record(folder, {"out.gif"}, onTerminal);
+
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    const std::string firstFrame = "\rorvanthe-record: recording frame 1\r";
+    const std::string lastFrame = "\rorvanthe-record: recording frame 562\r";
+    // The terminal turns the closing line feed into a carriage return and one.
+    const std::string done = "orvanthe-record: recorded 562 frames into out.gif\r\n";
+    EXPECT_TRUE(startsWith(result.err, firstFrame)) << result.err.substr(0, 80);
+    EXPECT_NE(result.err.find(lastFrame + done), std::string::npos);
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.gif"});
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// The recorder's GIF against the demo's own screen. The recorder plays a run
+// in a child process; the same run's rise and wave then play here on a 32-bit
+// dummy screen, and at the demo's k-th flip the screen must hold exactly what
+// a viewer shows after frame k of the GIF. Whole frames are compared, since
+// any byte of the text may draw anywhere. Only a screen of more colours than
+// a GIF frame holds (where glyphs overlap, orange blends over orange) may
+// come out close instead of exact.
+#include "gif_reading.h"
+#include "process.h"
+#include "rise.h"
+#include "scratch_folder.h"
+#include "sdl_fixture.h"
+#include "wave.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::size_t runFrames = 562;
+constexpr int frameDelayCs = 2;
+constexpr const char *defaultText = "Orvanthe";
+constexpr std::size_t gifFrameColors = 256;
+constexpr int largestReductionError = 8; // on any channel
+
+struct RecordedRun {
+    const char *name;
+    bool loop;
+    std::vector<std::string> demoWords; // FONT SIZE TEXT, or none for the defaults
+};
+
+void PrintTo(const RecordedRun &run, std::ostream *out) {
+    *out << run.name;
+}
+
+const RecordedRun recordedRuns[] = {
+    {"DefaultRun", false, {}},
+    {"TextWiderThanTheScreen",
+     false,
+     {TEST_FONT_PATH, "60", "An orange line far wider than the screen"}},
+    {"EmptyTextLooping", true, {TEST_FONT_PATH, "35", ""}},
+    {"BytesAbove127AndControlBytes", false, {TEST_FONT_PATH, "35", "\xC9t\xE9 \x01\x7F\xFF!"}},
+};
+
+mode_t currentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+std::vector<std::uint32_t> screenPixels(const SDL_Surface *screen) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < screen->h; ++y) {
+        const auto *row = static_cast<const Uint8 *>(screen->pixels) + y * screen->pitch;
+        for (int x = 0; x < screen->w; ++x) {
+            Uint8 red, green, blue;
+            SDL_GetRGB(reinterpret_cast<const Uint32 *>(row)[x], screen->format, &red, &green,
+                       &blue);
+            pixels.push_back(static_cast<std::uint32_t>(red << 16 | green << 8 | blue));
+        }
+    }
+    return pixels;
+}
+
+int largestChannelError(const std::vector<std::uint32_t> &a, const std::vector<std::uint32_t> &b) {
+    int largest = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        for (const int shift : {16, 8, 0}) {
+            const int difference =
+                static_cast<int>(a[k] >> shift & 0xFF) - static_cast<int>(b[k] >> shift & 0xFF);
+            largest = std::max(largest, std::abs(difference));
+        }
+    }
+    return largest;
+}
+
+class RecordingTest : public SdlTest, public testing::WithParamInterface<RecordedRun> {
+  protected:
+    // Plays the run's rise and wave here, handing the screen to check at
+    // every flip.
+    void playHere(const RecordedRun &run, const std::function<void(SDL_Surface *)> &check) {
+        const bool defaults = run.demoWords.empty();
+        const char *text = defaults ? defaultText : run.demoWords[2].c_str();
+        TTF_Font *font =
+            defaults ? font_ : TTF_OpenFont(TEST_FONT_PATH, std::stoi(run.demoWords[1]));
+        ASSERT_NE(font, nullptr) << SDL_GetError();
+        strip_ = allocateStrip(text);
+        buildStrip(strip_, font, text);
+        observeFlips(check);
+        runWavePhase(strip_, display_, runRisePhase(strip_, display_));
+        if (font != font_) {
+            TTF_CloseFont(font);
+        }
+    }
+};
+
+TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
+    const RecordedRun &run = GetParam();
+    ScratchFolder folder;
+    std::vector<std::string> argv{"orvanthe-record"};
+    if (run.loop) {
+        argv.emplace_back("--loop");
+    }
+    argv.emplace_back("out.gif"); // relative: in the folder it starts from
+    argv.insert(argv.end(), run.demoWords.begin(), run.demoWords.end());
+    // Asked for a real display that is not there: the recording needs none.
+    const ProcessOptions noDisplay{{"SDL_VIDEODRIVER=x11"}, {"DISPLAY"}, folder.path(), 120};
+
+    const ProcessResult result = runProcess(RECORDER_PATH, argv, noDisplay);
+
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "") << "no progress when standard error is no terminal";
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.gif"});
+    struct stat written {};
+    ASSERT_EQ(stat((folder.path() / "out.gif").c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 0777, 0666 & ~currentUmask()) << "a new file's permissions";
+
+    const DecodedGif gif = decodeGif(folder.path() / "out.gif");
+    ASSERT_EQ(gif.error, "");
+    EXPECT_EQ(gif.signature, "GIF89a");
+    ASSERT_EQ(gif.width, screenWidth);
+    ASSERT_EQ(gif.height, screenHeight);
+    EXPECT_EQ(gif.loops, run.loop);
+    ASSERT_EQ(gif.frames.size(), runFrames);
+    ASSERT_EQ(gif.frames[0].width * gif.frames[0].height, screenWidth * screenHeight)
+        << "the first frame covers the screen";
+    int badControls = 0;
+    for (const DecodedFrame &frame : gif.frames) {
+        badControls += frame.delayCs != frameDelayCs || frame.disposal != DISPOSE_DO_NOT ||
+                       frame.transparentIndex != NO_TRANSPARENT_COLOR;
+    }
+    EXPECT_EQ(badControls, 0) << "every frame: 2/100 s, left in place, no transparency";
+
+    std::vector<std::uint32_t> shown(static_cast<std::size_t>(screenWidth * screenHeight));
+    std::size_t flips = 0;
+    int failedFrames = 0;
+    playHere(run, [&](SDL_Surface *screen) {
+        if (flips < gif.frames.size()) {
+            paintFrame(gif.frames[flips], gif.width, shown);
+        }
+        const std::vector<std::uint32_t> pixels = screenPixels(screen);
+        if (pixels != shown) {
+            const std::set<std::uint32_t> colors(pixels.begin(), pixels.end());
+            const int error = largestChannelError(pixels, shown);
+            if ((colors.size() <= gifFrameColors || error > largestReductionError) &&
+                ++failedFrames <= 3) {
+                ADD_FAILURE() << "frame " << flips << " of " << colors.size()
+                              << " colours is off by up to " << error;
+            }
+        }
+        ++flips;
+    });
+    EXPECT_EQ(flips, runFrames);
+    EXPECT_EQ(failedFrames, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RecordingTest, testing::ValuesIn(recordedRuns),
+                         [](const auto &named) { return std::string(named.param.name); });
+
+} // namespace
