@@ -118,6 +118,8 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
                 const ssize_t got = read(fds[k].fd, chunk, sizeof chunk);
                 if (got > 0) {
                     sinks[k]->append(chunk, static_cast<std::size_t>(got));
+                } else if (got < 0 && errno == EINTR) {
+                    continue;
                 } else {
                     close(fds[k].fd);
                     fds[k].fd = -1;
