@@ -29,6 +29,9 @@ struct RunResult {
     int exitStatus = -1; // -1 when a signal ended it
 };
 
+// Stands for the floor's run where a case has none.
+const RunResult noRun{1, 0, 0};
+
 RunResult runOnce(const std::vector<std::string> &words) {
     std::vector<char *> argv;
     for (const std::string &word : words) {
@@ -77,19 +80,27 @@ bool report(const RunCase &run, int runsEach) {
     const std::vector<std::string> floor{FLOOR_PATH};
 
     std::vector<double> programSeconds, floorSeconds, ratios, peaks;
-    bool allExited = true;
     const int runs = run.againstFloor ? runsEach : 1;
-    for (int k = 0; k < runs; ++k) {
+    // A pair with a failed run (a shared machine's display can refuse a
+    // client now and then) is run again rather than counted.
+    int failures = 0;
+    while (static_cast<int>(programSeconds.size()) < runs && failures <= runs) {
         const RunResult demo = runOnce(program);
-        allExited = allExited && demo.exitStatus == 0;
+        const RunResult bare = run.againstFloor ? runOnce(floor) : noRun;
+        if (demo.exitStatus != 0 || bare.exitStatus != 0) {
+            std::printf("%s: a run failed (exit statuses %d and %d), run again\n", run.name,
+                        demo.exitStatus, bare.exitStatus);
+            ++failures;
+            continue;
+        }
         programSeconds.push_back(demo.seconds);
         peaks.push_back(demo.peakMib);
-        if (run.againstFloor) {
-            const RunResult bare = runOnce(floor);
-            allExited = allExited && bare.exitStatus == 0;
-            floorSeconds.push_back(bare.seconds);
-            ratios.push_back(demo.seconds / bare.seconds);
-        }
+        floorSeconds.push_back(bare.seconds);
+        ratios.push_back(demo.seconds / bare.seconds);
+    }
+    if (programSeconds.empty()) {
+        std::printf("%-22s no run completed\n", run.name);
+        return false;
     }
     std::printf("%-22s program %7.3f s", run.name, median(programSeconds));
     if (run.againstFloor) {
@@ -97,10 +108,9 @@ bool report(const RunCase &run, int runsEach) {
                     median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                     *std::max_element(ratios.begin(), ratios.end()));
     }
-    std::printf("  peak RSS %7.1f MiB%s\n", median(peaks),
-                allExited ? "" : "  (a run did not exit with status 0)");
+    std::printf("  peak RSS %7.1f MiB\n", median(peaks));
     std::fflush(stdout);
-    return allExited;
+    return static_cast<int>(programSeconds.size()) == runs;
 }
 
 } // namespace
@@ -119,6 +129,7 @@ int main(int argc, char **argv) {
     };
     std::printf("Whole runs on display %s, the demo and the floor alternately, %d each; medians\n",
                 std::getenv("DISPLAY"), runsEach);
+    std::fflush(stdout);
     bool allExited = true;
     for (const RunCase &run : cases) {
         allExited = report(run, runsEach) && allExited;
