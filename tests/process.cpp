@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,10 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
             _exit(126);
         }
+        if (options.addressSpaceLimitBytes != 0) {
+            const rlimit limit{options.addressSpaceLimitBytes, options.addressSpaceLimitBytes};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         execve(program.c_str(), args.data(), env.data());
         _exit(127);
     }
@@ -108,7 +113,9 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
         }
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.peakResidentKib = usage.ru_maxrss;
     if (WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

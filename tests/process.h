@@ -9,6 +9,7 @@ struct ProcessResult {
     int signal = 0;
     std::string out;
     std::string err;
+    long peakResidentKib = 0; // the most memory it held at once
 };
 
 struct ProcessOptions {
@@ -16,6 +17,9 @@ struct ProcessOptions {
     std::vector<std::string> unsetEnvironment;
     std::string workingDirectory; // empty: this process's
     int timeoutSeconds = 120;
+    // Address space the child may map, 0 for no limit: a run that would take
+    // more fails on its own instead of crowding the machine.
+    unsigned long addressSpaceLimitBytes = 0;
 };
 
 // Runs program with exactly these argument words (argv[0] included, so an
