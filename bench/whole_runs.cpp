@@ -81,8 +81,8 @@ bool report(const RunCase &run, int runsEach) {
 
     std::vector<double> programSeconds, floorSeconds, ratios, peaks;
     const int runs = run.againstFloor ? runsEach : 1;
-    // A pair with a failed run (a shared machine's display can refuse a
-    // client now and then) is run again rather than counted.
+    // A pair with a failed run (an X server that resets between clients
+    // refuses those that come during the reset) is run again, not counted.
     int failures = 0;
     while (static_cast<int>(programSeconds.size()) < runs && failures <= runs) {
         const RunResult demo = runOnce(program);
