@@ -38,9 +38,23 @@ void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text) {
     strip.textHeight = 0;
     TTF_SizeText(font, text, &strip.textWidth, &strip.textHeight);
 
+    // Equal bytes look the same: each byte value is rendered once, at its first
+    // entry, and every later entry of that byte takes a reference on the same
+    // image. A byte that gave no image is not tried again.
+    constexpr std::size_t byteValueCount = 256;
+    SDL_Surface *imageOfByte[byteValueCount] = {};
+    bool renderedByte[byteValueCount] = {};
     for (std::size_t i = 0; i < strip.glyphCount; ++i) {
-        const char character[2] = {text[i], '\0'};
-        SDL_Surface *glyph = TTF_RenderText_Blended(font, character, titleColor);
+        const auto byte = static_cast<unsigned char>(text[i]);
+        SDL_Surface *glyph = imageOfByte[byte];
+        if (!renderedByte[byte]) {
+            const char character[2] = {text[i], '\0'};
+            glyph = TTF_RenderText_Blended(font, character, titleColor);
+            imageOfByte[byte] = glyph;
+            renderedByte[byte] = true;
+        } else if (glyph != nullptr) {
+            ++glyph->refcount;
+        }
         strip.glyphs[i] = glyph;
         SDL_Rect &box = strip.boxes[i];
         box.x = 0;
@@ -78,6 +92,7 @@ void eraseStrip(GlyphStrip &strip, const DisplayState &display) {
 }
 
 void releaseStrip(GlyphStrip &strip) {
+    // Each entry drops its own reference; a shared image goes with the last.
     for (std::size_t i = 0; i < strip.glyphCount; ++i) {
         SDL_FreeSurface(strip.glyphs[i]);
     }

@@ -6,6 +6,7 @@
 
 // The text as one glyph image per byte, each with the screen rectangle (its
 // box) it goes through. Entry i of both arrays belongs to byte i of the text.
+// Entries of equal bytes share one image, each holding a reference on it.
 struct GlyphStrip {
     SDL_Surface **glyphs; // null where the font gave no image for the byte
     SDL_Rect *boxes;
@@ -21,8 +22,9 @@ extern const SDL_Color titleColor;
 // memory cannot be had.
 GlyphStrip allocateStrip(const char *text);
 
-// Measures the whole text, renders each byte alone in the title colour and
-// sizes every box to its image (0 x 0 where no image was made).
+// Measures the whole text, renders each distinct byte alone in the title
+// colour, once, and sizes every box to its image (0 x 0 where no image was
+// made).
 void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text);
 
 // Places glyph i at x, y (their low 16 bits) and blits it; the blit leaves in
@@ -36,5 +38,6 @@ void presentFrame(const DisplayState &display);
 // Fills every box of the frame just shown with the clear pixel.
 void eraseStrip(GlyphStrip &strip, const DisplayState &display);
 
-// Frees every image, then both arrays. Needs SDL still running.
+// Frees every entry's image reference in order, then both arrays. Needs SDL
+// still running.
 void releaseStrip(GlyphStrip &strip);

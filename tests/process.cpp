@@ -88,9 +88,13 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
             (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
             _exit(125);
         }
-        const rlim_t fileSizeLimit = static_cast<rlim_t>(options.fileSizeLimitBytes);
-        const rlimit limit{fileSizeLimit, fileSizeLimit};
-        if (options.fileSizeLimitBytes > 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        const auto fileSizeLimit = static_cast<rlim_t>(options.fileSizeLimitBytes);
+        const rlimit fileSize{fileSizeLimit, fileSizeLimit};
+        if (options.fileSizeLimitBytes > 0 && setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+            _exit(126);
+        }
+        const rlimit addressSpace{options.addressSpaceLimitBytes, options.addressSpaceLimitBytes};
+        if (options.addressSpaceLimitBytes != 0 && setrlimit(RLIMIT_AS, &addressSpace) != 0) {
             _exit(126);
         }
         execve(program.c_str(), args.data(), env.data());
@@ -134,7 +138,9 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
         }
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.peakResidentKib = usage.ru_maxrss;
     if (WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

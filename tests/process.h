@@ -9,6 +9,7 @@ struct ProcessResult {
     int signal = 0;
     std::string out;
     std::string err;
+    long peakResidentKib = 0; // the most memory it held at once
 };
 
 struct ProcessOptions {
@@ -19,6 +20,9 @@ struct ProcessOptions {
     bool asUnprivilegedUser = false; // run as "nobody" when this process is root
     long fileSizeLimitBytes = 0;  // above 0: no file the child writes may grow past it
     bool errorOnTerminal = false; // standard error on a pseudo-terminal instead of a pipe
+    // Address space the child may map, 0 for no limit: a run that would take
+    // more fails on its own instead of crowding the machine.
+    unsigned long addressSpaceLimitBytes = 0;
 };
 
 // Runs program with exactly these argument words (argv[0] included, so an

@@ -19,6 +19,11 @@ std::function<void(SDL_Surface *)> &flipObserver() {
     return observer;
 }
 
+int &renderCount() {
+    static int count = 0;
+    return count;
+}
+
 } // namespace
 
 std::vector<FrameEvent> &frameEvents() {
@@ -31,7 +36,12 @@ std::vector<FrameRecord> &frames() {
     return recorded;
 }
 
+int renderCalls() {
+    return renderCount();
+}
+
 void resetSeams() {
+    renderCount() = 0;
     frameEvents().clear();
     frames().clear();
     pendingBlits().clear();
@@ -76,6 +86,7 @@ int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, 
 SDL_Surface *__real_TTF_RenderText_Blended(TTF_Font *font, const char *text, SDL_Color fg);
 
 SDL_Surface *__wrap_TTF_RenderText_Blended(TTF_Font *font, const char *text, SDL_Color fg) {
+    ++renderCount();
     if (text[0] != '\0' && text[1] == '\0' &&
         refusedCharacters().find(text[0]) != std::string::npos) {
         SDL_SetError("refused by the test");

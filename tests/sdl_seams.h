@@ -4,9 +4,9 @@
 // SDL_Delay, SDL_UpperBlit (what SDL_BlitSurface names) and
 // TTF_RenderText_Blended. Every flip and pause made by the code under test is
 // recorded in order instead of being shown or slept, every blit is recorded
-// with the position it was asked for and the rectangle it drew, and the
-// renderer can be made to give no image for chosen bytes. A test may also look
-// at the screen at each flip.
+// with the position it was asked for and the rectangle it drew, renders are
+// counted, and the renderer can be made to give no image for chosen bytes. A
+// test may also look at the screen at each flip.
 #include <SDL.h>
 #include <functional>
 #include <string>
@@ -32,6 +32,9 @@ struct FrameRecord {
 
 std::vector<FrameEvent> &frameEvents();
 std::vector<FrameRecord> &frames();
+
+// Calls made to TTF_RenderText_Blended, refused ones included.
+int renderCalls();
 
 // Forgets everything recorded and renders every byte again.
 void resetSeams();

@@ -58,6 +58,26 @@ INSTANTIATE_TEST_SUITE_P(Words, CompletingCommandLineTest,
                          testing::ValuesIn(completingCommandLines),
                          [](const auto &named) { return std::string(named.param.name); });
 
+TEST(CompleteRun, LongestTextAtALargeSizeEndsWithZeroInMemoryThatDoesNotGrowWithItsImages) {
+    // The longest word a command line takes, 95 distinct bytes: were every
+    // byte given an image of its own, at 200 points they would need 15 GiB.
+    constexpr std::size_t longestArgumentLength = 131071;
+    std::string text;
+    for (std::size_t i = 0; i < longestArgumentLength; ++i) {
+        text += static_cast<char>(' ' + static_cast<char>(i % 95));
+    }
+    ProcessOptions limited = fromRoot;
+    limited.addressSpaceLimitBytes = 1UL << 30;
+    constexpr long peakResidentLimitKib = 128 * 1024;
+
+    const ProcessResult result =
+        runProcess(UNPAUSED_PROGRAM_PATH, {"orvanthe", TEST_FONT_PATH, "200", text}, limited);
+
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_LT(result.peakResidentKib, peakResidentLimitKib);
+}
+
 TEST(CompleteRun, DoesNotLookForTheDefaultFontInTheStartingFolder) {
     // The copy's own folder has no font, the folder it is started from has.
     ScratchFolder folder;

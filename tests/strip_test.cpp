@@ -3,6 +3,7 @@
 #include "sdl_fixture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -218,15 +219,70 @@ TEST_F(StripTest, PresentFlipsTheScreenThenPausesTwentyMilliseconds) {
     EXPECT_EQ(frameEvents()[1].delayMs, 20u);
 }
 
+TEST_F(StripTest, EqualBytesShareTheImageOfTheirFirstRenderOneReferenceEach) {
+    refuseToRender("b");
+    const std::string text = "abcab\xE9"
+                             "ca\xE9 b";
+    build(text.c_str());
+    EXPECT_EQ(renderCalls(), 5) << "once for each of a, b, c, e-acute and the blank";
+
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t first = text.find(text[i]);
+        EXPECT_EQ(strip_.glyphs[i], strip_.glyphs[first]) << "byte " << i;
+        const auto copies = std::count(text.begin(), text.end(), text[i]);
+        if (text[i] == 'b') {
+            EXPECT_EQ(strip_.glyphs[i], nullptr);
+            EXPECT_EQ(strip_.boxes[i].w, 0);
+            EXPECT_EQ(strip_.boxes[i].h, 0);
+            continue;
+        }
+        ASSERT_NE(strip_.glyphs[i], nullptr);
+        EXPECT_EQ(strip_.glyphs[i]->refcount, copies) << "byte " << i;
+        EXPECT_EQ(strip_.boxes[i].w, strip_.glyphs[i]->w);
+        EXPECT_EQ(strip_.boxes[i].h, strip_.glyphs[i]->h);
+    }
+    EXPECT_NE(strip_.glyphs[0], strip_.glyphs[2]) << "different bytes, different images";
+
+    // The shared image is the byte's own: a fresh render gives the same pixels.
+    SDL_Surface *fresh = TTF_RenderText_Blended(font_, "a", titleColor);
+    ASSERT_NE(fresh, nullptr);
+    SDL_Surface *shared = strip_.glyphs[0];
+    ASSERT_EQ(shared->w, fresh->w);
+    ASSERT_EQ(shared->h, fresh->h);
+    ASSERT_EQ(shared->pitch, fresh->pitch);
+    EXPECT_EQ(std::memcmp(shared->pixels, fresh->pixels,
+                          static_cast<std::size_t>(shared->pitch * shared->h)),
+              0);
+    SDL_FreeSurface(fresh);
+}
+
+TEST_F(StripTest, EveryByteValueIsRenderedOnceHoweverLongTheText) {
+    std::string text;
+    for (int round = 0; round < 3; ++round) {
+        for (int byte = 1; byte < 256; ++byte) {
+            text += static_cast<char>(byte);
+        }
+    }
+    build(text.c_str());
+    EXPECT_EQ(renderCalls(), 255);
+    EXPECT_EQ(strip_.glyphs[0], strip_.glyphs[255]);
+    EXPECT_EQ(strip_.glyphs[254], strip_.glyphs[2 * 255 + 254]);
+}
+
 TEST_F(StripTest, ReleaseFreesEveryImageOnceAndEmptiesTheStrip) {
-    build("aab");
+    refuseToRender("c");
+    build("aabaca");
     std::vector<SDL_Surface *> images(strip_.glyphs, strip_.glyphs + strip_.glyphCount);
+    std::sort(images.begin(), images.end());
+    images.erase(std::unique(images.begin(), images.end()), images.end());
+    images.erase(std::remove(images.begin(), images.end(), nullptr), images.end());
+    ASSERT_EQ(images.size(), 2u);
     for (SDL_Surface *image : images) {
         ++image->refcount; // keep it alive to see that release let go of it
     }
     releaseStrip(strip_);
     for (SDL_Surface *image : images) {
-        EXPECT_EQ(image->refcount, 1);
+        EXPECT_EQ(image->refcount, 1) << "every entry's reference was given back";
         SDL_FreeSurface(image);
     }
     EXPECT_EQ(strip_.glyphs, nullptr);
