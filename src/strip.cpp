@@ -1,5 +1,6 @@
 #include "strip.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,34 @@ const SDL_Color titleColor = {242, 91, 9, 0};
 namespace {
 
 constexpr Uint32 frameDelayMs = 20;
+
+// All glyph images together may take this much memory. At sizes of thousands
+// of points a single image takes hundreds of MiB, and a text of many distinct
+// bytes would need more than the machine has; a glyph that no longer fits is
+// left out, as one the font engine could not render.
+constexpr std::uint64_t glyphImageBudgetBytes = std::uint64_t{1} << 30;
+constexpr std::uint64_t glyphBytesPerPixel = 4;
+
+// Renders one byte alone, unless its image would take the budget past its
+// end; what it takes is added to imageBytes.
+SDL_Surface *renderWithinBudget(TTF_Font *font, char byte, std::uint64_t &imageBytes) {
+    const char character[2] = {byte, '\0'};
+    int width = 0;
+    int height = 0;
+    if (TTF_SizeText(font, character, &width, &height) != 0 || width < 0 || height < 0) {
+        return nullptr;
+    }
+    const std::uint64_t bytes = static_cast<std::uint64_t>(width) *
+                                static_cast<std::uint64_t>(height) * glyphBytesPerPixel;
+    if (bytes > glyphImageBudgetBytes - imageBytes) {
+        return nullptr;
+    }
+    SDL_Surface *glyph = TTF_RenderText_Blended(font, character, titleColor);
+    if (glyph != nullptr) {
+        imageBytes += bytes;
+    }
+    return glyph;
+}
 
 template <typename T> T *reserveArray(std::size_t count) {
     auto *array = static_cast<T *>(std::malloc(count * sizeof(T)));
@@ -44,12 +73,12 @@ void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text) {
     constexpr std::size_t byteValueCount = 256;
     SDL_Surface *imageOfByte[byteValueCount] = {};
     bool renderedByte[byteValueCount] = {};
+    std::uint64_t imageBytes = 0;
     for (std::size_t i = 0; i < strip.glyphCount; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         SDL_Surface *glyph = imageOfByte[byte];
         if (!renderedByte[byte]) {
-            const char character[2] = {text[i], '\0'};
-            glyph = TTF_RenderText_Blended(font, character, titleColor);
+            glyph = renderWithinBudget(font, text[i], imageBytes);
             imageOfByte[byte] = glyph;
             renderedByte[byte] = true;
         } else if (glyph != nullptr) {

@@ -13,6 +13,12 @@ namespace {
 
 const ProcessOptions fromRoot{{}, {}, "/", 120};
 
+#ifdef ORVANTHE_SANITIZED_BUILD
+constexpr bool sanitizedBuild = true;
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+
 bool startsWith(const std::string &text, const std::string &prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -59,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Words, CompletingCommandLineTest,
                          [](const auto &named) { return std::string(named.param.name); });
 
 TEST(CompleteRun, LongestTextAtALargeSizeEndsWithZeroInMemoryThatDoesNotGrowWithItsImages) {
+    if (sanitizedBuild) {
+        GTEST_SKIP() << "the sanitizers' own memory would be measured";
+    }
     // The longest word a command line takes, 95 distinct bytes: were every
     // byte given an image of its own, at 200 points they would need 15 GiB.
     constexpr std::size_t longestArgumentLength = 131071;
@@ -76,6 +85,25 @@ TEST(CompleteRun, LongestTextAtALargeSizeEndsWithZeroInMemoryThatDoesNotGrowWith
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_LT(result.peakResidentKib, peakResidentLimitKib);
+}
+
+TEST(CompleteRun, EveryByteAtAHugeSizeEndsWithZeroWithinTheGlyphImageBudget) {
+    // At 10,000 points one glyph image takes hundreds of MiB: rendered in
+    // full, the 255 byte values would need far more than a machine has.
+    std::string text;
+    for (int byte = 1; byte <= 255; ++byte) {
+        text += static_cast<char>(byte);
+    }
+    constexpr long peakResidentLimitKib = 1536 * 1024; // the 1 GiB budget and the rest
+
+    const ProcessResult result =
+        runProcess(UNPAUSED_PROGRAM_PATH, {"orvanthe", TEST_FONT_PATH, "10000", text}, fromRoot);
+
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.exitStatus, 0);
+    if (!sanitizedBuild) {
+        EXPECT_LT(result.peakResidentKib, peakResidentLimitKib);
+    }
 }
 
 TEST(CompleteRun, DoesNotLookForTheDefaultFontInTheStartingFolder) {
