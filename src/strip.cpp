@@ -27,8 +27,8 @@ SDL_Surface *renderWithinBudget(TTF_Font *font, char byte, std::uint64_t &imageB
     if (TTF_SizeText(font, character, &width, &height) != 0 || width < 0 || height < 0) {
         return nullptr;
     }
-    const std::uint64_t bytes = static_cast<std::uint64_t>(width) *
-                                static_cast<std::uint64_t>(height) * glyphBytesPerPixel;
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * glyphBytesPerPixel;
     if (bytes > glyphImageBudgetBytes - imageBytes) {
         return nullptr;
     }

@@ -18,8 +18,8 @@ struct ProcessOptions {
     std::string workingDirectory; // empty: this process's
     int timeoutSeconds = 120;
     bool asUnprivilegedUser = false; // run as "nobody" when this process is root
-    long fileSizeLimitBytes = 0;  // above 0: no file the child writes may grow past it
-    bool errorOnTerminal = false; // standard error on a pseudo-terminal instead of a pipe
+    long fileSizeLimitBytes = 0;     // above 0: no file the child writes may grow past it
+    bool errorOnTerminal = false;    // standard error on a pseudo-terminal instead of a pipe
     // Address space the child may map, 0 for no limit: a run that would take
     // more fails on its own instead of crowding the machine.
     unsigned long addressSpaceLimitBytes = 0;
