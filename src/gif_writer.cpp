@@ -222,6 +222,12 @@ bool putImage(GifWriter &writer, PixelRect rect, IndexedRect &image) {
             return failWith(writer, E_GIF_ERR_NOT_ENOUGH_MEM);
         }
     }
+    // giflib 5.2.1 keeps a copy of a frame's own palette and, when the next
+    // frame has none, drops that copy without freeing it.
+    if (ownPalette == nullptr && writer.gif->Image.ColorMap != nullptr) {
+        GifFreeMapObject(writer.gif->Image.ColorMap);
+        writer.gif->Image.ColorMap = nullptr;
+    }
     bool ok = EGifPutImageDesc(writer.gif, rect.left, rect.top, rect.width, rect.height, false,
                                ownPalette) != GIF_ERROR;
     if (ownPalette != nullptr) {
