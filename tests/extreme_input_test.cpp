@@ -122,6 +122,8 @@ class ExtremeInputTest : public testing::TestWithParam<ExtremeInput> {
         fs::permissions(folder_ / "unreadable.ttf", fs::perms::none);
         fs::copy_file(TEST_FONT_PATH, folder_ / "truncated.ttf");
         fs::resize_file(folder_ / "truncated.ttf", fs::file_size(TEST_FONT_PATH) / 2);
+        // A copy that an unprivileged user can reach wherever the build lives.
+        fs::copy_file(UNPAUSED_PROGRAM_PATH, folder_ / "orvanthe");
     }
     static void TearDownTestSuite() {
         std::error_code ignored;
@@ -140,7 +142,9 @@ TEST_P(ExtremeInputTest, HasItsOneOutcome) {
         argv.push_back(word);
     }
     ProcessOptions options{input.environment, {}, "/", 300, input.asUnprivilegedUser};
-    expectOutcome(runProcess(UNPAUSED_PROGRAM_PATH, argv, options), input.outcome);
+    const std::string program =
+        input.asUnprivilegedUser ? (folder_ / "orvanthe").string() : UNPAUSED_PROGRAM_PATH;
+    expectOutcome(runProcess(program, argv, options), input.outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExtremeInputTest, testing::ValuesIn(extremeInputs),
