@@ -2,10 +2,13 @@
 // to the end printing nothing, or prints the message for what was wrong and
 // exits with status 255. Complete runs use the build with pauses skipped.
 #include "process.h"
+#include "scratch_folder.h"
+#include "test_text.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,10 +28,6 @@ struct ExtremeInput {
 
 void PrintTo(const ExtremeInput &input, std::ostream *out) {
     *out << input.name;
-}
-
-bool startsWith(const std::string &text, const std::string &prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 void expectOutcome(const ProcessResult &result, Outcome outcome) {
@@ -58,25 +57,6 @@ void expectOutcome(const ProcessResult &result, Outcome outcome) {
     }
 }
 
-std::string everyByteFrom1To255() {
-    std::string text;
-    for (int byte = 1; byte <= 255; ++byte) {
-        text.push_back(static_cast<char>(byte));
-    }
-    return text;
-}
-
-// The longest single word Linux passes on a command line.
-std::string longestWord() {
-    constexpr std::size_t longestArgument = 131071;
-    std::string text;
-    while (text.size() < longestArgument) {
-        text += "Orvanthe ";
-    }
-    text.resize(longestArgument);
-    return text;
-}
-
 const ExtremeInput extremeInputs[] = {
     // SIZE
     {"LargestSize", {"Distres2.ttf", "2147483647", "Orvanthe"}, Outcome::completes},
@@ -101,7 +81,9 @@ const ExtremeInput extremeInputs[] = {
     {"EveryByteTogether", {"Distres2.ttf", "35", everyByteFrom1To255()}, Outcome::completes},
     {"ControlBytes", {"Distres2.ttf", "35", "\t\n\r\x1B[2J\x7F"}, Outcome::completes},
     {"TextThatDrawsNothing", {"Distres2.ttf", "35", "    "}, Outcome::completes},
-    {"LongestWord", {"Distres2.ttf", "35", longestWord()}, Outcome::completes},
+    {"LongestWord",
+     {"Distres2.ttf", "35", longestCommandLineWord("Orvanthe ")},
+     Outcome::completes},
     // The display
     {"UnknownVideoDriver", {}, Outcome::displayMessage, {"SDL_VIDEODRIVER=no-such-driver"}},
     {"WindowWithNoDisplay", {}, Outcome::displayMessage, {"SDL_VIDEODRIVER=x11", "DISPLAY="}},
@@ -110,8 +92,8 @@ const ExtremeInput extremeInputs[] = {
 class ExtremeInputTest : public testing::TestWithParam<ExtremeInput> {
   protected:
     static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "orvanthe-fonts-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
+        scratch_.emplace();
+        folder_ = scratch_->path();
         fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read |
                                      fs::perms::others_exec);
@@ -126,9 +108,9 @@ class ExtremeInputTest : public testing::TestWithParam<ExtremeInput> {
         fs::copy_file(UNPAUSED_PROGRAM_PATH, folder_ / "orvanthe");
     }
     static void TearDownTestSuite() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        scratch_.reset();
     }
+    static inline std::optional<ScratchFolder> scratch_;
     static inline fs::path folder_;
 };
 

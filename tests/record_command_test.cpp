@@ -3,6 +3,7 @@
 // OUTPUT and no temporary file beside it.
 #include "process.h"
 #include "scratch_folder.h"
+#include "test_text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,10 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string usageLine = "Usage: orvanthe-record [--loop] OUTPUT.gif [FONT SIZE TEXT]\n";
-
-bool startsWith(const std::string &text, const std::string &prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 ProcessResult record(const ScratchFolder &folder, const std::vector<std::string> &words,
                      ProcessOptions options = {}) {

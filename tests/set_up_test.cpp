@@ -1,6 +1,7 @@
 // Opening the display and the font, against the built program.
 #include "process.h"
 #include "scratch_folder.h"
+#include "test_text.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -18,10 +19,6 @@ constexpr bool sanitizedBuild = true;
 #else
 constexpr bool sanitizedBuild = false;
 #endif
-
-bool startsWith(const std::string &text, const std::string &prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 TEST(CompleteRun, DefaultRunPrintsNothingAndExitsWithZeroFromAnyFolder) {
     const ProcessResult result = runProcess(PROGRAM_PATH, {PROGRAM_PATH}, fromRoot);
@@ -70,11 +67,11 @@ TEST(CompleteRun, LongestTextAtALargeSizeEndsWithZeroInMemoryThatDoesNotGrowWith
     }
     // The longest word a command line takes, 95 distinct bytes: were every
     // byte given an image of its own, at 200 points they would need 15 GiB.
-    constexpr std::size_t longestArgumentLength = 131071;
-    std::string text;
-    for (std::size_t i = 0; i < longestArgumentLength; ++i) {
-        text += static_cast<char>(' ' + static_cast<char>(i % 95));
+    std::string printable;
+    for (char c = ' '; c <= '~'; ++c) {
+        printable += c;
     }
+    const std::string text = longestCommandLineWord(printable);
     ProcessOptions limited = fromRoot;
     limited.addressSpaceLimitBytes = 1UL << 30;
     constexpr long peakResidentLimitKib = 128 * 1024;
@@ -90,10 +87,7 @@ TEST(CompleteRun, LongestTextAtALargeSizeEndsWithZeroInMemoryThatDoesNotGrowWith
 TEST(CompleteRun, EveryByteAtAHugeSizeEndsWithZeroWithinTheGlyphImageBudget) {
     // At 10,000 points one glyph image takes hundreds of MiB: rendered in
     // full, the 255 byte values would need far more than a machine has.
-    std::string text;
-    for (int byte = 1; byte <= 255; ++byte) {
-        text += static_cast<char>(byte);
-    }
+    const std::string text = everyByteFrom1To255();
     constexpr long peakResidentLimitKib = 1536 * 1024; // the 1 GiB budget and the rest
 
     const ProcessResult result =
