@@ -67,11 +67,7 @@ TEST(CompleteRun, LongestTextAtALargeSizeEndsWithZeroInMemoryThatDoesNotGrowWith
     }
     // The longest word a command line takes, 95 distinct bytes: were every
     // byte given an image of its own, at 200 points they would need 15 GiB.
-    std::string printable;
-    for (char c = ' '; c <= '~'; ++c) {
-        printable += c;
-    }
-    const std::string text = longestCommandLineWord(printable);
+    const std::string text = longestCommandLineWord(printableAscii());
     ProcessOptions limited = fromRoot;
     limited.addressSpaceLimitBytes = 1UL << 30;
     constexpr long peakResidentLimitKib = 128 * 1024;
