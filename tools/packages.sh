@@ -19,3 +19,9 @@ install_missing_packages() {
 
 build_packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libgif-dev fonts-dejavu-core
     fontconfig)
+
+# Where Debian puts the SDL2-backed SDL 1.2, selected at run time through
+# LD_LIBRARY_PATH. Needs gcc, so call it after installing build_packages.
+sdl12_compat_dir() {
+    echo "/usr/lib/$(gcc -dumpmachine)/sdl12-compat"
+}
