@@ -1,17 +1,13 @@
 // The flip-and-pause floor: the demo's screen, and its 562 frames of a flip
-// and a 20 ms pause with nothing drawn. No run of the demo on the same display
-// can be shorter; the difference is the demo's own overhead.
-#include <SDL.h>
+// and the frame pause with nothing drawn. No run of the demo on the same
+// display can be shorter; the difference is the demo's own overhead.
+#include "demo/display.h"
+
 #include <cstdio>
 
 namespace {
 
-constexpr int screenWidth = 800;
-constexpr int screenHeight = 600;
-constexpr int currentDisplayDepth = 0;
-constexpr Uint32 screenFlags = SDL_HWSURFACE | SDL_DOUBLEBUF;
 constexpr int framesPerRun = 562; // the rise's 150 and the wave's 412
-constexpr Uint32 frameDelayMs = 20;
 
 } // namespace
 
@@ -20,16 +16,14 @@ int main(int, char **) {
         std::printf("SDL_Init error: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Surface *screen =
-        SDL_SetVideoMode(screenWidth, screenHeight, currentDisplayDepth, screenFlags);
+    SDL_Surface *screen = SDL_SetVideoMode(screenWidth, screenHeight, onDisplay.depth, screenFlags);
     if (screen == nullptr) {
         std::printf("SDL_SetVideoMode error: %s\n", SDL_GetError());
         SDL_Quit();
         return 1;
     }
     for (int frame = 0; frame < framesPerRun; ++frame) {
-        SDL_Flip(screen);
-        SDL_Delay(frameDelayMs);
+        onDisplay.showFrame(screen, onDisplay.context);
     }
     SDL_Quit();
     return 0;

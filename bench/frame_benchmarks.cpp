@@ -2,11 +2,11 @@
 // driver, with the frame pauses skipped at link time so that only the demo's
 // own work is timed.
 #include "bench_texts.h"
-#include "display.h"
-#include "rise.h"
-#include "startup.h"
-#include "strip.h"
-#include "wave.h"
+#include "demo/display.h"
+#include "demo/rise.h"
+#include "demo/startup.h"
+#include "demo/strip.h"
+#include "demo/wave.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -36,7 +36,7 @@ void startUp(benchmark::State &state, const std::string &text) {
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         GlyphStrip strip = allocateStrip(text.c_str());
-        DisplayState display = openDisplay(fontPath, pointSize);
+        DisplayState display = openDisplay(fontPath, pointSize, onDisplay);
         buildStrip(strip, display.font, text.c_str());
         state.SetIterationTime(secondsBetween(start, Clock::now()));
         releaseStrip(strip);
@@ -48,7 +48,7 @@ void startUp(benchmark::State &state, const std::string &text) {
 // give the cost of one frame of each phase and of both together.
 void frames(benchmark::State &state, const std::string &text) {
     GlyphStrip strip = allocateStrip(text.c_str());
-    DisplayState display = openDisplay(fontPath, pointSize);
+    DisplayState display = openDisplay(fontPath, pointSize, onDisplay);
     buildStrip(strip, display.font, text.c_str());
     // Each run starts from the boxes as built, like the demo's one run.
     const std::vector<SDL_Rect> builtBoxes(strip.boxes, strip.boxes + strip.glyphCount);

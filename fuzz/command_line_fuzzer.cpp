@@ -1,7 +1,7 @@
 // Feeds arbitrary argument vectors to the command-line reading. The input is
 // split at NUL bytes into the argument words (the program's name first), so
 // any word count and any word without a NUL byte can come up.
-#include "settings.h"
+#include "demo/settings.h"
 
 #include <cctype>
 #include <cstdint>

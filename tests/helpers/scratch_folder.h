@@ -2,6 +2,7 @@
 
 // A folder of its own for one test, removed afterwards.
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,7 +15,10 @@ class ScratchFolder {
     ScratchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "orvanthe-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+        }
+        path_ = pattern;
     }
     ~ScratchFolder() {
         std::error_code ignored;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -40,4 +42,9 @@ bool enterDirectoryOf(const char *programPath) {
 bool enterProgramDirectory() {
     std::string path;
     return readProgramPath(path) && enterDirectoryOf(path.c_str());
+}
+
+void reportStartUpFailure(const char *programName) {
+    std::fprintf(stderr, "%s: cannot enter the program's directory: %s\n", programName,
+                 std::strerror(errno));
 }

@@ -32,9 +32,6 @@ void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text);
 // blit: how far the previous blit of this glyph was seen to reach.
 Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y);
 
-// Shows the finished frame, then pauses for the frame delay.
-void presentFrame(const DisplayState &display);
-
 // Fills every box of the frame just shown with the clear pixel.
 void eraseStrip(GlyphStrip &strip, const DisplayState &display);
 

@@ -1,6 +1,6 @@
 // The GIF writer, read back with giflib's decoder.
 #include "gif_reading.h"
-#include "gif_writer.h"
+#include "record/gif_writer.h"
 #include "scratch_folder.h"
 
 #include <cerrno>

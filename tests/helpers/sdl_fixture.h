@@ -2,9 +2,9 @@
 
 // A test with SDL's video and the font engine up, an 800 x 600 screen of 32
 // bits from SDL's dummy driver, and the font the program ships as default.
-#include "display.h"
+#include "demo/display.h"
+#include "demo/strip.h"
 #include "sdl_seams.h"
-#include "strip.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ class SdlTest : public testing::Test {
         screen_ = SDL_SetVideoMode(screenWidth, screenHeight, 32, SDL_SWSURFACE);
         ASSERT_NE(screen_, nullptr) << SDL_GetError();
         SDL_ShowCursor(SDL_DISABLE); // some dummy drivers draw it into the screen
-        display_ = {screen_, font_, SDL_MapRGB(screen_->format, 0, 0, 0)};
+        display_ = {screen_, font_, SDL_MapRGB(screen_->format, 0, 0, 0), onDisplay};
         resetSeams();
     }
     void TearDown() override {

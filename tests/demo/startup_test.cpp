@@ -1,5 +1,5 @@
 // Entering the program's own folder before the program runs.
-#include "startup.h"
+#include "demo/startup.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The settings that an accepted command line gives.
-#include "settings.h"
+#include "demo/settings.h"
 
 #include <gtest/gtest.h>
 #include <string>

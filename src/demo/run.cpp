@@ -1,19 +1,17 @@
-#include "demo.h"
+#include "run.h"
 
-#include "display.h"
 #include "rise.h"
 #include "settings.h"
 #include "strip.h"
 #include "wave.h"
 
-int runDemo(int argc, char **argv) {
+void runDemo(int argc, char **argv, const ScreenOutput &output) {
     const DemoSettings settings = readSettings(argc, argv);
     GlyphStrip strip = allocateStrip(settings.text);
-    DisplayState display = openDisplay(settings.fontPath, settings.pointSize);
+    DisplayState display = openDisplay(settings.fontPath, settings.pointSize, output);
     buildStrip(strip, display.font, settings.text);
     const Sint32 leftEdge = runRisePhase(strip, display);
     runWavePhase(strip, display, leftEdge);
     releaseStrip(strip);
     closeDisplay(display);
-    return 0;
 }

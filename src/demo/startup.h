@@ -1,5 +1,8 @@
 #pragma once
 
+// The exit status of a program that could not be prepared to start.
+inline constexpr int startUpFailedStatus = 20;
+
 // Makes the directory that holds the running program the current directory,
 // so that relative font paths resolve beside the program wherever it was
 // started from. Returns false, with errno set, when that cannot be done.
@@ -7,3 +10,7 @@ bool enterProgramDirectory();
 
 // The same for the program at programPath (a path to a file).
 bool enterDirectoryOf(const char *programPath);
+
+// Says on standard error that programName cannot enter its directory, for
+// the reason in errno.
+void reportStartUpFailure(const char *programName);

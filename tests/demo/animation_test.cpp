@@ -1,8 +1,8 @@
 // The rise and the wave, frame by frame: every blit and every pause that the
 // phases make is recorded through the test binary's seams.
-#include "rise.h"
+#include "demo/rise.h"
+#include "demo/wave.h"
 #include "sdl_fixture.h"
-#include "wave.h"
 
 #include <algorithm>
 #include <cmath>

@@ -110,10 +110,12 @@ void reduceToPalette(const std::vector<std::uint32_t> &pixels, std::size_t palet
         colors.push_back({color, count});
     }
 
-    std::vector<ColorGroup> groups;
-    if (!colors.empty()) {
-        groups.push_back(makeGroup(colors, 0, colors.size()));
+    palette.clear();
+    indices.clear();
+    if (colors.empty()) {
+        return;
     }
+    std::vector<ColorGroup> groups{makeGroup(colors, 0, colors.size())};
     while (groups.size() < paletteLimit) {
         const auto widest = std::max_element(
             groups.begin(), groups.end(),
@@ -126,7 +128,6 @@ void reduceToPalette(const std::vector<std::uint32_t> &pixels, std::size_t palet
         groups.push_back(high);
     }
 
-    palette.clear();
     for (const ColorGroup &group : groups) {
         palette.push_back(meanColor(colors, group));
     }
@@ -134,7 +135,6 @@ void reduceToPalette(const std::vector<std::uint32_t> &pixels, std::size_t palet
     for (const ColorCount &color : colors) {
         indexOf.emplace(color.color, nearestIndex(palette, color.color));
     }
-    indices.clear();
     indices.reserve(pixels.size());
     for (const std::uint32_t pixel : pixels) {
         indices.push_back(indexOf[pixel]);

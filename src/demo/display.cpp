@@ -5,11 +5,6 @@
 
 namespace {
 
-constexpr int screenWidth = 800;
-constexpr int screenHeight = 600;
-constexpr int currentDisplayDepth = 0;
-constexpr Uint32 screenFlags = SDL_HWSURFACE | SDL_DOUBLEBUF;
-
 // Names the failing call and appends SDL's error text, which the font engine
 // reports through too. The SDL messages end with a line feed, the font
 // engine's do not.
@@ -18,9 +13,16 @@ constexpr Uint32 screenFlags = SDL_HWSURFACE | SDL_DOUBLEBUF;
     std::exit(-1);
 }
 
+void flipThenPause(SDL_Surface *screen, void *) {
+    SDL_Flip(screen);
+    SDL_Delay(frameDelayMs);
+}
+
 } // namespace
 
-DisplayState openDisplay(const char *fontPath, int pointSize) {
+const ScreenOutput onDisplay = {displayDepth, false, flipThenPause, nullptr};
+
+DisplayState openDisplay(const char *fontPath, int pointSize, const ScreenOutput &output) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         failSetUp("SDL_Init", "\n");
     }
@@ -28,9 +30,13 @@ DisplayState openDisplay(const char *fontPath, int pointSize) {
     std::atexit(SDL_Quit);
 
     DisplayState display{};
-    display.screen = SDL_SetVideoMode(screenWidth, screenHeight, currentDisplayDepth, screenFlags);
+    display.output = output;
+    display.screen = SDL_SetVideoMode(screenWidth, screenHeight, output.depth, screenFlags);
     if (display.screen == nullptr) {
         failSetUp("SDL_SetVideoMode", "\n");
+    }
+    if (output.hideCursor) {
+        SDL_ShowCursor(SDL_DISABLE);
     }
     if (TTF_Init() != 0) {
         failSetUp("TTF_Init", "");
@@ -41,6 +47,10 @@ DisplayState openDisplay(const char *fontPath, int pointSize) {
     }
     display.clearPixel = SDL_MapRGB(display.screen->format, 0, 0, 0);
     return display;
+}
+
+void presentFrame(const DisplayState &display) {
+    display.output.showFrame(display.screen, display.output.context);
 }
 
 void closeDisplay(DisplayState &display) {

@@ -9,8 +9,6 @@ const SDL_Color titleColor = {242, 91, 9, 0};
 
 namespace {
 
-constexpr Uint32 frameDelayMs = 20;
-
 // All glyph images together may take this much memory. At sizes of thousands
 // of points a single image takes hundreds of MiB, and a text of many distinct
 // bytes would need more than the machine has; a glyph that no longer fits is
@@ -102,11 +100,6 @@ Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x
         SDL_BlitSurface(strip.glyphs[i], nullptr, screen, &box);
     }
     return advance;
-}
-
-void presentFrame(const DisplayState &display) {
-    SDL_Flip(display.screen);
-    SDL_Delay(frameDelayMs);
 }
 
 void eraseStrip(GlyphStrip &strip, const DisplayState &display) {

@@ -5,12 +5,12 @@
 // any byte of the text may draw anywhere. Only a screen of more colours than
 // a GIF frame holds (where glyphs overlap, orange blends over orange) may
 // come out close instead of exact.
+#include "demo/rise.h"
+#include "demo/wave.h"
 #include "gif_reading.h"
 #include "process.h"
-#include "rise.h"
 #include "scratch_folder.h"
 #include "sdl_fixture.h"
-#include "wave.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "record_output.h"
+#include "output_file.h"
 
 #include <cerrno>
 #include <climits>

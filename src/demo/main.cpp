@@ -1,0 +1,12 @@
+#include "run.h"
+#include "startup.h"
+
+int main(int argc, char **argv) {
+    // The platform's part: the program finds its default font beside itself.
+    if (!enterProgramDirectory()) {
+        reportStartUpFailure("orvanthe");
+        return startUpFailedStatus;
+    }
+    runDemo(argc, argv, onDisplay);
+    return 0;
+}

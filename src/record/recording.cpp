@@ -1,0 +1,113 @@
+#include "recording.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int failedStatus = 1;
+constexpr int recordedDepth = 32;
+constexpr Uint32 msPerCentisecond = 10;
+constexpr int frameDelayCs = (frameDelayMs + msPerCentisecond / 2) / msPerCentisecond;
+
+void endProgressLine(Recording &recording) {
+    if (recording.progressShown) {
+        std::fputc('\n', stderr);
+        recording.progressShown = false;
+    }
+}
+
+[[noreturn]] void failGif(Recording &recording) {
+    failRecording(recording, recording.gif.writeErrno != 0 ? "write" : "encode",
+                  describeGifFailure(recording.gif));
+}
+
+void showProgress(Recording &recording) {
+    if (recording.showProgress) {
+        std::fprintf(stderr, "\rorvanthe-record: recording frame %zu", recording.framesRecorded);
+        recording.progressShown = true;
+    }
+}
+
+// The screen's pixels as 0xRRGGBB, read through the format's masks so that
+// the byte order of the machine does not matter.
+bool captureScreen(SDL_Surface *screen, std::vector<std::uint32_t> &pixels) {
+    const SDL_PixelFormat &format = *screen->format;
+    if (format.BytesPerPixel != 4 || (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0)) {
+        return false;
+    }
+    const auto width = static_cast<std::size_t>(screen->w);
+    pixels.resize(width * static_cast<std::size_t>(screen->h));
+    const auto *rows = static_cast<const Uint8 *>(screen->pixels);
+    for (int y = 0; y < screen->h; ++y) {
+        const auto *row = static_cast<const Uint32 *>(
+            static_cast<const void *>(rows + static_cast<std::size_t>(y) * screen->pitch));
+        std::uint32_t *out = pixels.data() + static_cast<std::size_t>(y) * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 red = ((p & format.Rmask) >> format.Rshift) << format.Rloss;
+            const Uint32 green = ((p & format.Gmask) >> format.Gshift) << format.Gloss;
+            const Uint32 blue = ((p & format.Bmask) >> format.Bshift) << format.Bloss;
+            out[x] = red << 16 | green << 8 | blue;
+        }
+    }
+    if (SDL_MUSTLOCK(screen)) {
+        SDL_UnlockSurface(screen);
+    }
+    return true;
+}
+
+void recordFrame(Recording &recording, SDL_Surface *screen) {
+    if (!recording.gifOpen) {
+        if (!openGifWriter(recording.gif, recording.output.file, screen->w, screen->h,
+                           recording.loop)) {
+            failGif(recording);
+        }
+        recording.gifOpen = true;
+    }
+    if (screen->w != recording.gif.width || screen->h != recording.gif.height) {
+        failRecording(recording, "record", "the screen changed its size");
+    }
+    if (!captureScreen(screen, recording.frame)) {
+        failRecording(recording, "record", "the screen's pixels cannot be read at 32 bits");
+    }
+    if (!writeGifFrame(recording.gif, recording.frame.data(), frameDelayCs)) {
+        failGif(recording);
+    }
+    ++recording.framesRecorded;
+    showProgress(recording);
+}
+
+void captureThenFlip(SDL_Surface *screen, void *context) {
+    recordFrame(*static_cast<Recording *>(context), screen);
+    SDL_Flip(screen);
+}
+
+} // namespace
+
+ScreenOutput recordingOutput(Recording &recording) {
+    return {recordedDepth, true, captureThenFlip, &recording};
+}
+
+void finishRecording(Recording &recording) {
+    if (!recording.gifOpen) {
+        failRecording(recording, "record", "the demo showed no frame");
+    }
+    if (!closeGifWriter(recording.gif)) {
+        failGif(recording);
+    }
+    if (!commitOutputFile(recording.output)) {
+        failRecording(recording, "write", recording.output.failure);
+    }
+    if (recording.showProgress) {
+        std::fprintf(stderr, "\rorvanthe-record: recorded %zu frames into %s\n",
+                     recording.framesRecorded, recording.outputName);
+    }
+}
+
+void failRecording(Recording &recording, const char *what, const std::string &why) {
+    endProgressLine(recording);
+    std::fprintf(stderr, "orvanthe-record: cannot %s %s: %s\n", what, recording.outputName,
+                 why.c_str());
+    std::exit(failedStatus);
+}

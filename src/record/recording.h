@@ -1,0 +1,39 @@
+#pragma once
+
+#include "demo/display.h"
+#include "gif_writer.h"
+#include "output_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A run of the demo being recorded into a GIF, frame by frame as the demo
+// shows them.
+struct Recording {
+    const char *outputName; // as typed, for messages
+    bool loop;              // the GIF plays over and over
+    bool showProgress;      // a progress line on standard error
+    bool progressShown;
+    OutputFile output;
+    GifWriter gif;
+    bool gifOpen;
+    std::vector<std::uint32_t> frame; // the screen as last captured, 0xRRGGBB
+    std::size_t framesRecorded;
+};
+
+// The demo's screen as the recording wants it: 32 bits per pixel, so that
+// every colour stays as drawn, with the cursor hidden, and every frame
+// captured into the GIF with the frame's pause as its delay instead of a
+// sleep.
+ScreenOutput recordingOutput(Recording &recording);
+
+// Writes the GIF's end and gives the file its name. Ends the process like
+// failRecording when that fails or no frame was shown.
+void finishRecording(Recording &recording);
+
+// Says on standard error that the recording cannot <what> its file, and why,
+// and ends the process with exit status 1; the exit handler removes the
+// unfinished file.
+[[noreturn]] void failRecording(Recording &recording, const char *what, const std::string &why);
