@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include "stop_signals.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,6 +53,7 @@ DisplayState openDisplay(const char *fontPath, int pointSize, const ScreenOutput
 
 void presentFrame(const DisplayState &display) {
     display.output.showFrame(display.screen, display.output.context);
+    endRunIfStopAsked();
 }
 
 void closeDisplay(DisplayState &display) {

@@ -64,7 +64,7 @@ void removeUnfinishedOutputAndDie(int signalNumber) {
 }
 
 void handleSignals() {
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         std::signal(signalNumber, removeUnfinishedOutputAndDie);
     }
     // A file size limit then shows as a failed write instead of ending the process.

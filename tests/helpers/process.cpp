@@ -1,11 +1,13 @@
 #include "process.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <grp.h>
 #include <poll.h>
 #include <stdexcept>
@@ -43,6 +45,19 @@ std::vector<char *> pointers(std::vector<std::string> &words) {
     }
     result.push_back(nullptr);
     return result;
+}
+
+// Whether process pid holds open a file whose name is fileName.
+bool holdsOpen(pid_t pid, const std::string &fileName) {
+    std::error_code error;
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto &entry : std::filesystem::directory_iterator(descriptors, error)) {
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.filename() == fileName) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -93,6 +108,12 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
         if (options.fileSizeLimitBytes > 0 && setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
             _exit(126);
         }
+        for (const int ignored : options.ignoredSignals) {
+            std::signal(ignored, SIG_IGN);
+        }
+        // A signal that dumps core leaves no file behind.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         const rlimit addressSpace{options.addressSpaceLimitBytes, options.addressSpaceLimitBytes};
         if (options.addressSpaceLimitBytes != 0 && setrlimit(RLIMIT_AS, &addressSpace) != 0) {
             _exit(126);
@@ -103,7 +124,11 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
     close(outPipe[1]);
     close(errPipe[1]);
 
+    using Clock = std::chrono::steady_clock;
     ProcessResult result;
+    bool stopPending = options.stopSignal > 0;
+    Clock::time_point stopAt = Clock::time_point::max();
+    Clock::time_point stoppedAt{};
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string *sinks[2] = {&result.out, &result.err};
     const time_t deadline = std::time(nullptr) + options.timeoutSeconds;
@@ -113,7 +138,17 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
             kill(pid, SIGKILL);
             break;
         }
-        if (poll(fds, 2, 1000) < 0 && errno != EINTR) {
+        if (stopPending && stopAt == Clock::time_point::max() &&
+            holdsOpen(pid, options.stopOnceOpen)) {
+            stopAt = Clock::now() + std::chrono::milliseconds(options.stopDelayMs);
+        }
+        if (stopPending && Clock::now() >= stopAt) {
+            kill(pid, options.stopSignal);
+            stoppedAt = Clock::now();
+            stopPending = false;
+        }
+        constexpr int stopPollMs = 5;
+        if (poll(fds, 2, stopPending ? stopPollMs : 1000) < 0 && errno != EINTR) {
             break;
         }
         for (int k = 0; k < 2; ++k) {
@@ -140,6 +175,9 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
+    if (stoppedAt != Clock::time_point{}) {
+        result.secondsAfterStop = std::chrono::duration<double>(Clock::now() - stoppedAt).count();
+    }
     result.peakResidentKib = usage.ru_maxrss;
     if (WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);

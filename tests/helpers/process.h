@@ -9,7 +9,8 @@ struct ProcessResult {
     int signal = 0;
     std::string out;
     std::string err;
-    long peakResidentKib = 0; // the most memory it held at once
+    long peakResidentKib = 0;     // the most memory it held at once
+    double secondsAfterStop = -1; // from the stop signal to the end, -1 when none was sent
 };
 
 struct ProcessOptions {
@@ -23,6 +24,12 @@ struct ProcessOptions {
     // Address space the child may map, 0 for no limit: a run that would take
     // more fails on its own instead of crowding the machine.
     unsigned long addressSpaceLimitBytes = 0;
+    // Above 0: sent once the child holds a file of the name stopOnceOpen
+    // open (its font, say), and stopDelayMs after that.
+    int stopSignal = 0;
+    std::string stopOnceOpen{};
+    int stopDelayMs = 0;
+    std::vector<int> ignoredSignals{}; // ignored from the start, as nohup does
 };
 
 // Runs program with exactly these argument words (argv[0] included, so an

@@ -5,6 +5,8 @@
 #include "scratch_folder.h"
 #include "test_text.h"
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -192,5 +194,27 @@ TEST(RecordingProgress, IsOneLineRewrittenAtEveryFrameOnATerminal) {
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.gif"});
 }
+
+class StoppedRecordingTest : public testing::TestWithParam<int> {};
+
+TEST_P(StoppedRecordingTest, EndsByTheSignalAndLeavesNoFileBehind) {
+    constexpr double longestStopSeconds = 2;
+    ScratchFolder folder;
+    ProcessOptions options;
+    options.stopSignal = GetParam();
+    options.stopOnceOpen = "Distres2.ttf"; // the default font: the run has begun
+    options.stopDelayMs = 100;
+
+    const ProcessResult result = record(folder, {"out.gif"}, options);
+
+    EXPECT_EQ(result.signal, GetParam()) << "exit status " << result.exitStatus << result.err;
+    EXPECT_GE(result.secondsAfterStop, 0) << "the signal was never sent";
+    EXPECT_LT(result.secondsAfterStop, longestStopSeconds);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedRecordingTest,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto &named) { return std::string(sigabbrev_np(named.param)); });
 
 } // namespace
