@@ -23,8 +23,8 @@ foreach(folder ORVANTHE_INSTALL_PROGRAMDIR ORVANTHE_INSTALL_LINKDIR)
     endif()
 endforeach()
 
-# Folders made by the installation are 0755 whatever the umask of the
-# machine that builds the package.
+# Folders that the installation makes are 0755, not group-writable, even
+# under a umask of 002 (a stricter umask still narrows them).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -45,9 +45,12 @@ endif()")
 endforeach()
 
 # Links are made at install time, when the prefix is final (`--prefix`
-# changes it) and DESTDIR is known. A link within the top-level folder of its
-# own path (/usr to /usr) is relative, one to another top-level folder
-# absolute, so that either still holds when that folder is mounted elsewhere.
+# changes it). A link to a file in the top-level folder of its own path
+# (/usr to /usr) is relative, one to another top-level folder absolute, so
+# that either still holds when that folder is mounted elsewhere. Each is made
+# in the build folder first and installed from there like any other file,
+# which honours DESTDIR, the folders' permissions and the install manifest.
+install(CODE "set(orvanthe_made_links \"${PROJECT_BINARY_DIR}/install-links\")")
 install(CODE [[
 function(orvanthe_install_link name target)
     set(link "${CMAKE_INSTALL_PREFIX}/${name}")
@@ -60,12 +63,13 @@ function(orvanthe_install_link name target)
     if(link_top STREQUAL target_top)
         file(RELATIVE_PATH target "${folder}" "${target}")
     endif()
-    set(installed "$ENV{DESTDIR}${link}")
-    message(STATUS "Installing: ${installed} -> ${target}")
-    file(MAKE_DIRECTORY "$ENV{DESTDIR}${folder}")
-    file(REMOVE "${installed}")
-    file(CREATE_LINK "${target}" "${installed}" SYMBOLIC)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${installed}")
+    set(made "${orvanthe_made_links}/${name}")
+    get_filename_component(made_folder "${made}" DIRECTORY)
+    file(REMOVE "${made}")
+    file(MAKE_DIRECTORY "${made_folder}")
+    file(CREATE_LINK "${target}" "${made}" SYMBOLIC)
+    file(INSTALL DESTINATION "${folder}" TYPE FILE FILES "${made}")
+    # file(INSTALL) lists the link in the manifest of this function's scope.
     set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
 ]])
