@@ -3,7 +3,8 @@
 #
 #   lib/orvanthe/orvanthe, orvanthe-record   the programs
 #   lib/orvanthe/Distres2.ttf                a link to ORVANTHE_FONT
-#   bin/orvanthe, orvanthe-record            links to the programs
+#   bin/orvanthe, orvanthe-record            links to the programs (the folder
+#                                            is ORVANTHE_INSTALL_LINKDIR)
 #   share/man/man6/*.6.gz                    the manual pages
 #   share/doc/orvanthe/                      copyright and changelog
 #
