@@ -4,7 +4,10 @@
 // a viewer shows after frame k of the GIF. Whole frames are compared, since
 // any byte of the text may draw anywhere. Only a screen of more colours than
 // a GIF frame holds (where glyphs overlap, orange blends over orange) may
-// come out close instead of exact.
+// come out close instead of exact. Since the screen here comes from the same
+// drawing code, what a viewer shows is also judged on its own against the
+// glyphs drawn at that flip: title colour where they are opaque, black
+// everywhere else.
 #include "demo/rise.h"
 #include "demo/wave.h"
 #include "frame_judging.h"
@@ -79,8 +82,8 @@ int largestChannelError(const std::vector<std::uint32_t> &a, const std::vector<s
 
 class RecordingTest : public SdlTest, public testing::WithParamInterface<RecordedRun> {
   protected:
-    // Plays the run's rise and wave here, handing the screen to check at
-    // every flip.
+    // Plays the run's rise and wave here, handing the screen and the frame's
+    // blits to check at every flip.
     void playHere(const RecordedRun &run, const FlipObserver &check) {
         const bool defaults = run.demoWords.empty();
         const char *text = defaults ? defaultText : run.demoWords[2].c_str();
