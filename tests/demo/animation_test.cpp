@@ -2,11 +2,13 @@
 // phases make is recorded through the test binary's seams.
 #include "demo/rise.h"
 #include "demo/wave.h"
+#include "frame_judging.h"
 #include "sdl_fixture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -70,6 +72,7 @@ struct RunShape {
     const char *text;
     int riseFrames;
     int lastRiseY;
+    int pointSize = SdlTest::pointSize;
 };
 
 void PrintTo(const RunShape &shape, std::ostream *out) {
@@ -77,17 +80,39 @@ void PrintTo(const RunShape &shape, std::ostream *out) {
 }
 
 const RunShape runShapes[] = {
-    {"Screen600", 600, "Orvanthe", 150, 302}, {"OddScreen601", 601, "Orvanthe", 151, 301},
-    {"Screen300", 300, "Orvanthe", 0, 0},     {"Screen302", 302, "Orvanthe", 1, 302},
+    {"Screen600", 600, "Orvanthe", 150, 302},
+    {"OddScreen601", 601, "Orvanthe", 151, 301},
+    {"Screen300", 300, "Orvanthe", 0, 0},
+    {"Screen302", 302, "Orvanthe", 1, 302},
     {"EmptyText", 600, "", 150, 302},
+    {"TextWiderThanTheScreen", 600, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 150, 302},
+    // Taller than half the screen: the wave carries it past the top edge.
+    {"TallText", 600, "Tall", 150, 302, 300},
 };
 
 class RunShapeTest : public AnimationTest, public testing::WithParamInterface<RunShape> {};
 
-TEST_P(RunShapeTest, EveryFrameIsOneFlipThenOneTwentyMillisecondPause) {
+// Every frame is shown with its glyphs in the title colour on black, then
+// paused for; the rise ends where the line reaches the middle of the screen.
+TEST_P(RunShapeTest, EveryFrameShowsItsGlyphsOnBlackThenPausesTwentyMilliseconds) {
     const RunShape &shape = GetParam();
     useScreenHeight(shape.screenHeight);
-    build(shape.text);
+    const std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)> ownFont(
+        shape.pointSize != pointSize ? TTF_OpenFont(TEST_FONT_PATH, shape.pointSize) : nullptr,
+        TTF_CloseFont);
+    ASSERT_TRUE(ownFont != nullptr || shape.pointSize == pointSize) << SDL_GetError();
+    TTF_Font *font = ownFont != nullptr ? ownFont.get() : font_;
+    strip_ = allocateStrip(shape.text);
+    buildStrip(strip_, font, shape.text);
+    long opaquePixels = 0;
+    int wrongFrames = 0;
+    observeFlips([&](SDL_Surface *screen, const std::vector<BlitRecord> &blits) {
+        const FrameVerdict verdict = judgeScreen(screen, blits);
+        opaquePixels += verdict.opaquePixels;
+        if (!verdict.fault.empty() && ++wrongFrames <= 3) {
+            ADD_FAILURE() << "frame " << frames().size() << ": " << verdict.fault;
+        }
+    });
 
     const Sint32 leftEdge = runRisePhase(strip_, display_);
     EXPECT_EQ(leftEdge, 400 - strip_.textWidth / 2);
@@ -113,6 +138,8 @@ TEST_P(RunShapeTest, EveryFrameIsOneFlipThenOneTwentyMillisecondPause) {
     for (const FrameRecord &frame : frames()) {
         EXPECT_EQ(frame.blits.size(), strip_.glyphCount);
     }
+    EXPECT_EQ(wrongFrames, 0);
+    EXPECT_EQ(opaquePixels > 0, strip_.glyphCount > 0) << "glyphs were seen on the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RunShapeTest, testing::ValuesIn(runShapes),

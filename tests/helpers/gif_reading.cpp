@@ -6,15 +6,26 @@
 
 namespace {
 
-bool isLoopExtension(const SavedImage &image) {
-    for (int k = 0; k + 1 < image.ExtensionBlockCount; ++k) {
+// The loop extension is an application block named NETSCAPE2.0, followed by
+// a sub-block of 1 and the count, low byte first.
+int loopCountOf(const SavedImage &image) {
+    for (int k = 0; k < image.ExtensionBlockCount; ++k) {
         const ExtensionBlock &block = image.ExtensionBlocks[k];
-        if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-            std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
-            return true;
+        if (block.Function != APPLICATION_EXT_FUNC_CODE || block.ByteCount != 11 ||
+            std::memcmp(block.Bytes, "NETSCAPE2.0", 11) != 0) {
+            continue;
         }
+        if (k + 1 == image.ExtensionBlockCount) {
+            return malformedLoopExtension;
+        }
+        const ExtensionBlock &count = image.ExtensionBlocks[k + 1];
+        if (count.Function != CONTINUE_EXT_FUNC_CODE || count.ByteCount != 3 ||
+            count.Bytes[0] != 1) {
+            return malformedLoopExtension;
+        }
+        return count.Bytes[1] | count.Bytes[2] << 8;
     }
-    return false;
+    return noLoopExtension;
 }
 
 // The six bytes the file starts with, which giflib reads but does not report.
@@ -81,7 +92,9 @@ DecodedGif decodeGif(const std::string &path) {
     decoded.width = gif->SWidth;
     decoded.height = gif->SHeight;
     for (int index = 0; index < gif->ImageCount && decoded.error.empty(); ++index) {
-        decoded.loops = decoded.loops || isLoopExtension(gif->SavedImages[index]);
+        if (decoded.loopCount == noLoopExtension) {
+            decoded.loopCount = loopCountOf(gif->SavedImages[index]);
+        }
         decoded.frames.emplace_back();
         decoded.error = decodeFrame(gif, index, decoded.frames.back());
     }

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+// A GIF's loop count when it carries no loop extension, and when that
+// extension's sub-block is not the three bytes 1, count low, count high.
+inline constexpr int noLoopExtension = -1;
+inline constexpr int malformedLoopExtension = -2;
+
 struct DecodedFrame {
     int left;
     int top;
@@ -22,7 +27,7 @@ struct DecodedGif {
     std::string signature; // "GIF89a" or "GIF87a"
     int width = 0;
     int height = 0;
-    bool loops = false; // carries the loop-count extension
+    int loopCount = noLoopExtension; // from the loop extension; 0 is over and over
     std::vector<DecodedFrame> frames;
 };
 

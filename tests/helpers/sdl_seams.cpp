@@ -14,8 +14,8 @@ std::vector<BlitRecord> &pendingBlits() {
     return blits;
 }
 
-std::function<void(SDL_Surface *)> &flipObserver() {
-    static std::function<void(SDL_Surface *)> observer;
+FlipObserver &flipObserver() {
+    static FlipObserver observer;
     return observer;
 }
 
@@ -53,7 +53,7 @@ void refuseToRender(std::string characters) {
     refusedCharacters() = std::move(characters);
 }
 
-void observeFlips(std::function<void(SDL_Surface *)> observer) {
+void observeFlips(FlipObserver observer) {
     flipObserver() = std::move(observer);
 }
 
@@ -61,7 +61,7 @@ extern "C" {
 
 int __wrap_SDL_Flip(SDL_Surface *screen) {
     if (flipObserver()) {
-        flipObserver()(screen);
+        flipObserver()(screen, pendingBlits());
     }
     frameEvents().push_back({FrameEvent::Flip, screen, 0});
     frames().push_back({std::move(pendingBlits())});

@@ -42,6 +42,7 @@ void resetSeams();
 // Single characters for which the renderer gives no image.
 void refuseToRender(std::string characters);
 
-// Called with the screen at every flip, before the flip is recorded, until
-// the seams are reset.
-void observeFlips(std::function<void(SDL_Surface *)> observer);
+// Called at every flip with the screen and the blits of the frame it shows,
+// before the flip is recorded, until the seams are reset.
+using FlipObserver = std::function<void(SDL_Surface *, const std::vector<BlitRecord> &)>;
+void observeFlips(FlipObserver observer);

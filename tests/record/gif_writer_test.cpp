@@ -97,7 +97,7 @@ TEST_F(GifWriterTest, EachFrameIsTheRectangleThatChangedLeftInPlaceWithItsOwnDel
     EXPECT_EQ(gif.signature, "GIF89a");
     EXPECT_EQ(gif.width, canvasWidth);
     EXPECT_EQ(gif.height, canvasHeight);
-    EXPECT_FALSE(gif.loops) << "plays once";
+    EXPECT_EQ(gif.loopCount, noLoopExtension) << "plays once";
     ASSERT_EQ(gif.frames.size(), frames.size());
     expectRect(gif.frames[0], {0, 0, canvasWidth, canvasHeight}, 0);
     expectRect(gif.frames[1], {3, 3, 18, 23}, 1);
@@ -115,18 +115,25 @@ TEST_F(GifWriterTest, EachFrameIsTheRectangleThatChangedLeftInPlaceWithItsOwnDel
 }
 
 TEST_F(GifWriterTest, ColoursBeyondTheFilePaletteComeExactlyInTheFramesOwn) {
+    // The second frame's first 55 colours fit in the file's palette before
+    // the rest do not; taken out again, they must come back as new colours.
+    Frame newThenTakenOut = frameOfColors(0x300000, 1);
+    setPixel(newThenTakenOut, 1, 0, 0x200000);
     const std::vector<Frame> frames = {
-        frameOfColors(0x100000, 200), frameOfColors(0x200000, 100), // 300 colours so far
-        frameOfColors(0x100000, 200),                               // known ones again
+        frameOfColors(0x100000, 200),
+        frameOfColors(0x200000, 100), // 300 colours so far
+        frameOfColors(0x100000, 200), // known ones again
+        newThenTakenOut,
     };
 
-    const DecodedGif gif = record(frames, {2, 2, 2});
+    const DecodedGif gif = record(frames, {2, 2, 2, 2});
 
     ASSERT_EQ(gif.error, "");
     ASSERT_EQ(gif.frames.size(), frames.size());
     EXPECT_FALSE(gif.frames[0].ownPalette);
     EXPECT_TRUE(gif.frames[1].ownPalette);
     EXPECT_FALSE(gif.frames[2].ownPalette);
+    EXPECT_FALSE(gif.frames[3].ownPalette);
     const std::vector<Frame> shown = shownAfterEachFrame(gif);
     for (std::size_t k = 0; k < frames.size(); ++k) {
         EXPECT_TRUE(shown[k] == frames[k]) << "frame " << k;
@@ -203,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ReducedFrameTest, testing::ValuesIn(reducedFram
 TEST_F(GifWriterTest, LoopingGifCarriesTheLoopExtension) {
     const DecodedGif gif = record({blackFrame()}, {2}, true);
     ASSERT_EQ(gif.error, "");
-    EXPECT_TRUE(gif.loops);
+    EXPECT_EQ(gif.loopCount, 0) << "over and over";
     ASSERT_EQ(gif.frames.size(), 1u);
 }
 

@@ -4,9 +4,13 @@
 // a viewer shows after frame k of the GIF. Whole frames are compared, since
 // any byte of the text may draw anywhere. Only a screen of more colours than
 // a GIF frame holds (where glyphs overlap, orange blends over orange) may
-// come out close instead of exact.
+// come out close instead of exact. Since the screen here comes from the same
+// drawing code, what a viewer shows is also judged on its own against the
+// glyphs drawn at that flip: title colour where they are opaque, black
+// everywhere else.
 #include "demo/rise.h"
 #include "demo/wave.h"
+#include "frame_judging.h"
 #include "gif_reading.h"
 #include "process.h"
 #include "scratch_folder.h"
@@ -78,9 +82,9 @@ int largestChannelError(const std::vector<std::uint32_t> &a, const std::vector<s
 
 class RecordingTest : public SdlTest, public testing::WithParamInterface<RecordedRun> {
   protected:
-    // Plays the run's rise and wave here, handing the screen to check at
-    // every flip.
-    void playHere(const RecordedRun &run, const std::function<void(SDL_Surface *)> &check) {
+    // Plays the run's rise and wave here, handing the screen and the frame's
+    // blits to check at every flip.
+    void playHere(const RecordedRun &run, const FlipObserver &check) {
         const bool defaults = run.demoWords.empty();
         const char *text = defaults ? defaultText : run.demoWords[2].c_str();
         TTF_Font *font =
@@ -123,7 +127,7 @@ TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
     EXPECT_EQ(gif.signature, "GIF89a");
     ASSERT_EQ(gif.width, screenWidth);
     ASSERT_EQ(gif.height, screenHeight);
-    EXPECT_EQ(gif.loops, run.loop);
+    EXPECT_EQ(gif.loopCount, run.loop ? 0 : noLoopExtension) << "0: over and over";
     ASSERT_EQ(gif.frames.size(), runFrames);
     ASSERT_EQ(gif.frames[0].width * gif.frames[0].height, screenWidth * screenHeight)
         << "the first frame covers the screen";
@@ -137,9 +141,20 @@ TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
     std::vector<std::uint32_t> shown(static_cast<std::size_t>(screenWidth * screenHeight));
     std::size_t flips = 0;
     int failedFrames = 0;
-    playHere(run, [&](SDL_Surface *screen) {
+    int wrongFrames = 0;
+    long opaquePixels = 0;
+    playHere(run, [&](SDL_Surface *screen, const std::vector<BlitRecord> &blits) {
         if (flips < gif.frames.size()) {
             paintFrame(gif.frames[flips], gif.width, shown);
+        }
+        // What a viewer sees must show the glyphs drawn at this flip, judged
+        // on its own, and not only match this process's screen.
+        const FrameVerdict verdict =
+            judgeFrame(shown.data(), screenWidth, screenHeight, screenWidth, rgbLayout, blits,
+                       largestReductionError);
+        opaquePixels += verdict.opaquePixels;
+        if (!verdict.fault.empty() && ++wrongFrames <= 3) {
+            ADD_FAILURE() << "GIF frame " << flips << ": " << verdict.fault;
         }
         const std::vector<std::uint32_t> pixels = screenPixels(screen);
         if (pixels != shown) {
@@ -155,6 +170,9 @@ TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
     });
     EXPECT_EQ(flips, runFrames);
     EXPECT_EQ(failedFrames, 0);
+    EXPECT_EQ(wrongFrames, 0);
+    EXPECT_EQ(opaquePixels > 0, run.demoWords.empty() || !run.demoWords[2].empty())
+        << "glyphs were seen in the GIF";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RecordingTest, testing::ValuesIn(recordedRuns),
