@@ -109,6 +109,18 @@ TEST(CompleteRun, DoesNotLookForTheDefaultFontInTheStartingFolder) {
     EXPECT_EQ(result.exitStatus, 255);
 }
 
+TEST(CompleteRun, StartedThroughALinkFindsTheDefaultFontBesideTheRealProgram) {
+    // As installed: a link where commands go, the program and its font elsewhere.
+    ScratchFolder folder;
+    const fs::path link = folder.path() / "orvanthe";
+    fs::create_symlink(UNPAUSED_PROGRAM_PATH, link);
+
+    const ProcessResult result = runProcess(link, {"orvanthe"}, fromRoot);
+
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
 TEST(SetUpFailure, MissingFontIsReportedWithoutALineFeedAfterTheDisplayOpened) {
     const ProcessResult result =
         runProcess(PROGRAM_PATH, {"orvanthe", "no-such-font.ttf", "35", "x"}, fromRoot);
