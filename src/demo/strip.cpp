@@ -37,6 +37,12 @@ SDL_Surface *renderWithinBudget(TTF_Font *font, char byte, std::uint64_t &imageB
     return glyph;
 }
 
+// Blits glyph into the box; kept out of line, so that drawGlyph's path for a
+// glyph off the screen sets up no call.
+[[gnu::noinline]] void blitGlyph(SDL_Surface *glyph, SDL_Surface *screen, SDL_Rect &box) {
+    SDL_BlitSurface(glyph, nullptr, screen, &box);
+}
+
 template <typename T> T *reserveArray(std::size_t count) {
     auto *array = static_cast<T *>(std::malloc(count * sizeof(T)));
     if (array == nullptr) {
@@ -93,23 +99,69 @@ void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text) {
 
 Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y) {
     SDL_Rect &box = strip.boxes[i];
-    box.x = static_cast<Sint16>(x);
-    box.y = static_cast<Sint16>(y);
     const Sint32 advance = box.w;
-    if (strip.glyphs[i] != nullptr) {
-        SDL_BlitSurface(strip.glyphs[i], nullptr, screen, &box);
+    const auto left = static_cast<Sint16>(x);
+    const auto top = static_cast<Sint16>(y);
+    SDL_Surface *glyph = strip.glyphs[i];
+    if (glyph == nullptr) {
+        box.x = left;
+        box.y = top;
+        return advance;
+    }
+    // Most glyphs of a long text lie off the screen in every frame. For one
+    // whose image lies wholly outside the screen's clip rectangle the blit
+    // would draw nothing and leave in the box what is written here: each
+    // position moved inward to the clip rectangle's edge where that edge cut
+    // into the image, and a size of 0 x 0. (Neither surface is ever locked
+    // while the demo draws, so the blit would not refuse.) A glyph that may
+    // show goes to the blit.
+    const SDL_Rect &clip = screen->clip_rect;
+    if (left >= clip.x + clip.w || left + glyph->w <= clip.x || top >= clip.y + clip.h ||
+        top + glyph->h <= clip.y) {
+        box.x = left < clip.x ? clip.x : left;
+        box.y = top < clip.y ? clip.y : top;
+        box.w = 0;
+        box.h = 0;
+    } else {
+        box.x = left;
+        box.y = top;
+        blitGlyph(glyph, screen, box);
     }
     return advance;
 }
 
+namespace {
+
+void eraseBox(SDL_Rect &box, const DisplayState &display) {
+    // An empty box covers nothing; skipping it also keeps its position,
+    // which some SDL builds overwrite when asked to fill nothing.
+    if (box.w > 0 && box.h > 0) {
+        SDL_FillRect(display.screen, &box, display.clearPixel);
+    }
+}
+
+} // namespace
+
 void eraseStrip(GlyphStrip &strip, const DisplayState &display) {
-    for (std::size_t i = 0; i < strip.glyphCount; ++i) {
-        SDL_Rect &box = strip.boxes[i];
-        // An empty box covers nothing; skipping it also keeps its position,
-        // which some SDL builds overwrite when asked to fill nothing.
-        if (box.w > 0 && box.h > 0) {
-            SDL_FillRect(display.screen, &box, display.clearPixel);
+    // Of a long text only a few boxes in a frame are not empty: the boxes are
+    // looked at in groups, and a group whose widths are all 0 is passed over
+    // without a branch per box.
+    constexpr std::size_t groupSize = 16;
+    std::size_t i = 0;
+    for (; i + groupSize <= strip.glyphCount; i += groupSize) {
+        SDL_Rect *group = strip.boxes + i;
+        unsigned widths = 0;
+        for (std::size_t k = 0; k < groupSize; ++k) {
+            widths |= group[k].w;
         }
+        if (widths != 0) {
+            for (std::size_t k = 0; k < groupSize; ++k) {
+                eraseBox(group[k], display);
+            }
+        }
+    }
+    for (; i < strip.glyphCount; ++i) {
+        eraseBox(strip.boxes[i], display);
     }
 }
 

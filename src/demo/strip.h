@@ -28,8 +28,10 @@ GlyphStrip allocateStrip(const char *text);
 void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text);
 
 // Places glyph i at x, y (their low 16 bits) and blits it; the blit leaves in
-// box i the rectangle actually drawn. Returns box i's width from before the
-// blit: how far the previous blit of this glyph was seen to reach.
+// box i the rectangle actually drawn. A glyph wholly outside the screen's clip
+// rectangle is not handed to SDL: its box gets what the blit would have left
+// there. Returns box i's width from before the blit: how far the previous
+// blit of this glyph was seen to reach.
 Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y);
 
 // Fills every box of the frame just shown with the clear pixel.

@@ -23,39 +23,57 @@ Sint32 glyphY(std::size_t angleDeg, Sint32 amplitude) {
     return static_cast<Sint32>(offset + centreLineY);
 }
 
-// Every glyph in every frame stands at a whole number of degrees, and a long
-// text meets each of them in many frames: the top edge of each angle the wave
-// reaches, computed once. Null when the memory cannot be had; the edges are
-// then computed frame by frame, to the same values.
-Sint32 *tabulateGlyphYs(std::size_t glyphCount, Sint32 amplitude) {
-    if (glyphCount == 0) {
-        return nullptr;
+// Every glyph in every frame stands at a whole number of degrees, 15 i plus the
+// frame's phase, and a long text meets each of them in many frames: the top
+// edge of each angle the wave reaches is computed once. The table keeps only
+// the low 16 bits of each edge, all that reaches a glyph's box, and groups
+// the angles by their remainder modulo 15, so that a frame reads its glyphs'
+// edges from one run of consecutive entries.
+struct GlyphYTable {
+    Sint16 *edges;         // null when the memory cannot be had: computed frame by frame
+    std::size_t rowLength; // entries of one remainder: angles r, r + 15, r + 30, ...
+
+    // The edges of the frame at phaseDeg: entry i is glyph i's.
+    const Sint16 *frame(std::size_t phaseDeg) const {
+        return edges + phaseDeg % glyphSpacingDeg * rowLength + phaseDeg / glyphSpacingDeg;
     }
-    const std::size_t angleCount = glyphSpacingDeg * (glyphCount - 1) + lastPhaseDeg + 1;
-    auto *yOfAngle = static_cast<Sint32 *>(std::malloc(angleCount * sizeof(Sint32)));
-    if (yOfAngle != nullptr) {
-        for (std::size_t angleDeg = 0; angleDeg < angleCount; ++angleDeg) {
-            yOfAngle[angleDeg] = glyphY(angleDeg, amplitude);
+};
+
+GlyphYTable tabulateGlyphYs(std::size_t glyphCount, Sint32 amplitude) {
+    GlyphYTable table{nullptr, 0};
+    if (glyphCount == 0) {
+        return table;
+    }
+    table.rowLength = glyphCount + lastPhaseDeg / glyphSpacingDeg;
+    table.edges =
+        static_cast<Sint16 *>(std::malloc(glyphSpacingDeg * table.rowLength * sizeof(Sint16)));
+    if (table.edges != nullptr) {
+        for (std::size_t remainder = 0; remainder < glyphSpacingDeg; ++remainder) {
+            Sint16 *row = table.edges + remainder * table.rowLength;
+            for (std::size_t k = 0; k < table.rowLength; ++k) {
+                row[k] = static_cast<Sint16>(glyphY(glyphSpacingDeg * k + remainder, amplitude));
+            }
         }
     }
-    return yOfAngle;
+    return table;
 }
 
 } // namespace
 
 void runWavePhase(GlyphStrip &strip, const DisplayState &display, Sint32 leftEdge) {
     const Sint32 amplitude = strip.textHeight;
-    Sint32 *yOfAngle = tabulateGlyphYs(strip.glyphCount, amplitude);
+    const GlyphYTable table = tabulateGlyphYs(strip.glyphCount, amplitude);
     Sint32 stripX = leftEdge;
     Sint32 penX = leftEdge; // after a frame's layout: the strip's right end
     Sint32 direction = +1;
     for (std::size_t phaseDeg = 0; phaseDeg <= waveEndDeg; phaseDeg += phaseStepDeg) {
+        const Sint16 *edges = table.edges != nullptr ? table.frame(phaseDeg) : nullptr;
         for (std::size_t i = 0; i < strip.glyphCount; ++i) {
             if (i == 0) {
                 penX = stripX;
             }
-            const std::size_t angleDeg = glyphSpacingDeg * i + phaseDeg;
-            const Sint32 y = yOfAngle != nullptr ? yOfAngle[angleDeg] : glyphY(angleDeg, amplitude);
+            const Sint32 y =
+                edges != nullptr ? edges[i] : glyphY(glyphSpacingDeg * i + phaseDeg, amplitude);
             penX += drawGlyph(strip, display.screen, i, penX, y);
         }
         presentFrame(display);
@@ -70,5 +88,5 @@ void runWavePhase(GlyphStrip &strip, const DisplayState &display, Sint32 leftEdg
         stripX += driftStep * direction;
         eraseStrip(strip, display);
     }
-    std::free(yOfAngle);
+    std::free(table.edges);
 }

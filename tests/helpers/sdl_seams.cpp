@@ -1,8 +1,22 @@
 #include "sdl_seams.h"
 
+#include "demo/strip.h"
+
 #include <SDL_ttf.h>
 
 namespace {
+
+struct DrawSeam {
+    bool record = true;
+    bool blitEveryGlyph = false;
+    std::function<void(std::size_t, const SDL_Rect &)> observer;
+    long realBlits = 0;
+};
+
+DrawSeam &drawSeam() {
+    static DrawSeam seam;
+    return seam;
+}
 
 std::string &refusedCharacters() {
     static std::string characters;
@@ -47,6 +61,23 @@ void resetSeams() {
     pendingBlits().clear();
     refusedCharacters().clear();
     flipObserver() = nullptr;
+    drawSeam() = DrawSeam{};
+}
+
+long realBlits() {
+    return drawSeam().realBlits;
+}
+
+void recordDraws(bool record) {
+    drawSeam().record = record;
+}
+
+void observeDraws(std::function<void(std::size_t, const SDL_Rect &)> observer) {
+    drawSeam().observer = std::move(observer);
+}
+
+void blitEveryGlyph() {
+    drawSeam().blitEveryGlyph = true;
 }
 
 void refuseToRender(std::string characters) {
@@ -76,11 +107,38 @@ void __wrap_SDL_Delay(Uint32 ms) {
 int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
 
 int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
-    BlitRecord blit{src, dstrect->x, dstrect->y, {}};
-    const int result = __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
-    blit.drawn = *dstrect;
-    pendingBlits().push_back(blit);
-    return result;
+    ++drawSeam().realBlits;
+    return __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
+}
+
+// drawGlyph(GlyphStrip &, SDL_Surface *, std::size_t, Sint32, Sint32), by its
+// linker name; should the declaration change, __real_ finds no definition and
+// the test binary fails to link.
+Sint32 __real__Z9drawGlyphR10GlyphStripP11SDL_Surfacemii(GlyphStrip &strip, SDL_Surface *screen,
+                                                         std::size_t i, Sint32 x, Sint32 y);
+
+Sint32 __wrap__Z9drawGlyphR10GlyphStripP11SDL_Surfacemii(GlyphStrip &strip, SDL_Surface *screen,
+                                                         std::size_t i, Sint32 x, Sint32 y) {
+    SDL_Rect &box = strip.boxes[i];
+    Sint32 advance = 0;
+    if (drawSeam().blitEveryGlyph) {
+        box.x = static_cast<Sint16>(x);
+        box.y = static_cast<Sint16>(y);
+        advance = box.w;
+        if (strip.glyphs[i] != nullptr) {
+            SDL_BlitSurface(strip.glyphs[i], nullptr, screen, &box);
+        }
+    } else {
+        advance = __real__Z9drawGlyphR10GlyphStripP11SDL_Surfacemii(strip, screen, i, x, y);
+    }
+    if (drawSeam().record && strip.glyphs[i] != nullptr) {
+        pendingBlits().push_back(
+            {strip.glyphs[i], static_cast<Sint16>(x), static_cast<Sint16>(y), box});
+    }
+    if (drawSeam().observer) {
+        drawSeam().observer(i, box);
+    }
+    return advance;
 }
 
 SDL_Surface *__real_TTF_RenderText_Blended(TTF_Font *font, const char *text, SDL_Color fg);

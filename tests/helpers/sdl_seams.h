@@ -1,13 +1,17 @@
 #pragma once
 
 // Seams in the test binary, which is linked with --wrap for SDL_Flip,
-// SDL_Delay, SDL_UpperBlit (what SDL_BlitSurface names) and
-// TTF_RenderText_Blended. Every flip and pause made by the code under test is
-// recorded in order instead of being shown or slept, every blit is recorded
-// with the position it was asked for and the rectangle it drew, renders are
-// counted, and the renderer can be made to give no image for chosen bytes. A
-// test may also look at the screen at each flip.
+// SDL_Delay, SDL_UpperBlit (what SDL_BlitSurface names),
+// TTF_RenderText_Blended and the strip's drawGlyph. Every flip and pause made
+// by the code under test is recorded in order instead of being shown or
+// slept, every glyph drawn with an image is recorded with the position it was
+// asked for and the rectangle it left in its box (what the blit wrote back,
+// or what drawGlyph wrote in its place for a glyph off the screen), the
+// blits that reach SDL and the renders are counted, and the renderer can be
+// made to give no image for chosen bytes. A test may also look at the screen
+// at each flip and at the box after each draw.
 #include <SDL.h>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,12 +24,12 @@ struct FrameEvent {
 
 struct BlitRecord {
     SDL_Surface *image;
-    Sint16 x; // where the blit was asked to put the image
+    Sint16 x; // where the glyph was asked to go
     Sint16 y;
-    SDL_Rect drawn; // what it wrote back: the visible part
+    SDL_Rect drawn; // what its box was left with: the visible part
 };
 
-// The blits made since the previous flip, closed by a flip.
+// The glyphs drawn since the previous flip, closed by a flip.
 struct FrameRecord {
     std::vector<BlitRecord> blits;
 };
@@ -35,6 +39,23 @@ std::vector<FrameRecord> &frames();
 
 // Calls made to TTF_RenderText_Blended, refused ones included.
 int renderCalls();
+
+// Calls that reached SDL_UpperBlit.
+long realBlits();
+
+// Whether draws are kept in frames(); a text of many glyphs makes too many to
+// keep. Kept until the seams are reset.
+void recordDraws(bool record);
+
+// Called after every drawGlyph with the glyph's index and its box, until the
+// seams are reset.
+void observeDraws(std::function<void(std::size_t, const SDL_Rect &)> observer);
+
+// Until the seams are reset, every drawGlyph instead places the box (the low
+// 16 bits of x and y), takes the advance from its width and hands every glyph
+// with an image to SDL's blit, wherever it lies: the strip drawn with nothing
+// left out, to hold drawGlyph's shortcut against.
+void blitEveryGlyph();
 
 // Forgets everything recorded and renders every byte again.
 void resetSeams();
