@@ -1,5 +1,6 @@
 #include "strip.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,11 @@ void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text) {
     SDL_Surface *imageOfByte[byteValueCount] = {};
     bool renderedByte[byteValueCount] = {};
     std::uint64_t imageBytes = 0;
+    strip.widestImage = 0;
+    strip.tallestImage = 0;
+    strip.everyEntryHasAnImage = true;
+    strip.shownFrom = 0;
+    strip.shownTo = strip.glyphCount;
     for (std::size_t i = 0; i < strip.glyphCount; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         SDL_Surface *glyph = imageOfByte[byte];
@@ -94,30 +100,51 @@ void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text) {
         box.y = 0;
         box.w = glyph != nullptr ? static_cast<Uint16>(glyph->w) : 0;
         box.h = glyph != nullptr ? static_cast<Uint16>(glyph->h) : 0;
+        if (glyph != nullptr) {
+            strip.widestImage = std::max(strip.widestImage, glyph->w);
+            strip.tallestImage = std::max(strip.tallestImage, glyph->h);
+        } else {
+            strip.everyEntryHasAnImage = false;
+        }
     }
 }
+
+namespace {
+
+// Whether an image of width x height at left, top lies wholly outside clip.
+bool liesOutside(int left, int top, int width, int height, const SDL_Rect &clip) {
+    return left >= clip.x + clip.w || left + width <= clip.x || top >= clip.y + clip.h ||
+           top + height <= clip.y;
+}
+
+} // namespace
 
 Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y) {
     SDL_Rect &box = strip.boxes[i];
     const Sint32 advance = box.w;
     const auto left = static_cast<Sint16>(x);
     const auto top = static_cast<Sint16>(y);
-    SDL_Surface *glyph = strip.glyphs[i];
-    if (glyph == nullptr) {
-        box.x = left;
-        box.y = top;
-        return advance;
-    }
     // Most glyphs of a long text lie off the screen in every frame. For one
     // whose image lies wholly outside the screen's clip rectangle the blit
-    // would draw nothing and leave in the box what is written here: each
-    // position moved inward to the clip rectangle's edge where that edge cut
-    // into the image, and a size of 0 x 0. (Neither surface is ever locked
-    // while the demo draws, so the blit would not refuse.) A glyph that may
-    // show goes to the blit.
+    // would draw nothing and leave in the box what is written here, whatever
+    // the image's size: each position moved inward to the clip rectangle's
+    // edge where that edge cut into the image, and a size of 0 x 0. (Neither
+    // surface is ever locked while the demo draws, so the blit would not
+    // refuse.) Where even the largest image would lie outside, the glyph's
+    // own is not read: that spares a long text's frame most of its memory
+    // reads. A glyph that may show goes to the blit.
     const SDL_Rect &clip = screen->clip_rect;
-    if (left >= clip.x + clip.w || left + glyph->w <= clip.x || top >= clip.y + clip.h ||
-        top + glyph->h <= clip.y) {
+    SDL_Surface *glyph = nullptr;
+    if (!(strip.everyEntryHasAnImage &&
+          liesOutside(left, top, strip.widestImage, strip.tallestImage, clip))) {
+        glyph = strip.glyphs[i];
+        if (glyph == nullptr) {
+            box.x = left;
+            box.y = top;
+            return advance;
+        }
+    }
+    if (glyph == nullptr || liesOutside(left, top, glyph->w, glyph->h, clip)) {
         box.x = left < clip.x ? clip.x : left;
         box.y = top < clip.y ? clip.y : top;
         box.w = 0;
@@ -126,43 +153,31 @@ Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x
         box.x = left;
         box.y = top;
         blitGlyph(glyph, screen, box);
+        if (box.w > 0 && box.h > 0) {
+            strip.shownFrom = std::min(strip.shownFrom, i);
+            strip.shownTo = std::max(strip.shownTo, i + 1);
+        }
     }
     return advance;
 }
 
-namespace {
-
-void eraseBox(SDL_Rect &box, const DisplayState &display) {
-    // An empty box covers nothing; skipping it also keeps its position,
-    // which some SDL builds overwrite when asked to fill nothing.
-    if (box.w > 0 && box.h > 0) {
-        SDL_FillRect(display.screen, &box, display.clearPixel);
-    }
-}
-
-} // namespace
-
 void eraseStrip(GlyphStrip &strip, const DisplayState &display) {
-    // Of a long text only a few boxes in a frame are not empty: the boxes are
-    // looked at in groups, and a group whose widths are all 0 is passed over
-    // without a branch per box.
-    constexpr std::size_t groupSize = 16;
-    std::size_t i = 0;
-    for (; i + groupSize <= strip.glyphCount; i += groupSize) {
-        SDL_Rect *group = strip.boxes + i;
-        unsigned widths = 0;
-        for (std::size_t k = 0; k < groupSize; ++k) {
-            widths |= group[k].w;
-        }
-        if (widths != 0) {
-            for (std::size_t k = 0; k < groupSize; ++k) {
-                eraseBox(group[k], display);
-            }
+    // Only the boxes that the last frame showed can cover anything: of a long
+    // text those are few, and the range they lie in is narrowed to them here.
+    std::size_t shownFrom = strip.glyphCount;
+    std::size_t shownTo = 0;
+    for (std::size_t i = strip.shownFrom; i < strip.shownTo; ++i) {
+        SDL_Rect &box = strip.boxes[i];
+        // An empty box covers nothing; skipping it also keeps its position,
+        // which some SDL builds overwrite when asked to fill nothing.
+        if (box.w > 0 && box.h > 0) {
+            SDL_FillRect(display.screen, &box, display.clearPixel);
+            shownFrom = std::min(shownFrom, i);
+            shownTo = i + 1;
         }
     }
-    for (; i < strip.glyphCount; ++i) {
-        eraseBox(strip.boxes[i], display);
-    }
+    strip.shownFrom = shownFrom;
+    strip.shownTo = shownTo;
 }
 
 void releaseStrip(GlyphStrip &strip) {

@@ -13,6 +13,16 @@ struct GlyphStrip {
     std::size_t glyphCount; // byte length of the text
     Sint32 textWidth;       // the whole text measured in one piece, pixels
     Sint32 textHeight;
+    // The largest image's width and height, and whether every entry has an
+    // image: together they show most glyphs off the screen to be so without
+    // reading their images.
+    int widestImage;
+    int tallestImage;
+    bool everyEntryHasAnImage;
+    // Every box outside [shownFrom, shownTo) is 0 wide or 0 high, so the
+    // erase has nothing to fill there.
+    std::size_t shownFrom;
+    std::size_t shownTo;
 };
 
 extern const SDL_Color titleColor;
@@ -34,7 +44,7 @@ void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text);
 // blit of this glyph was seen to reach.
 Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y);
 
-// Fills every box of the frame just shown with the clear pixel.
+// Fills every box of the frame just shown with the clear pixel, in index order.
 void eraseStrip(GlyphStrip &strip, const DisplayState &display);
 
 // Frees every entry's image reference in order, then both arrays. Needs SDL

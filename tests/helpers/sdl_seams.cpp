@@ -128,6 +128,9 @@ Sint32 __wrap__Z9drawGlyphR10GlyphStripP11SDL_Surfacemii(GlyphStrip &strip, SDL_
         if (strip.glyphs[i] != nullptr) {
             SDL_BlitSurface(strip.glyphs[i], nullptr, screen, &box);
         }
+        // And the erase looks at every box, as if nothing were known of them.
+        strip.shownFrom = 0;
+        strip.shownTo = strip.glyphCount;
     } else {
         advance = __real__Z9drawGlyphR10GlyphStripP11SDL_Surfacemii(strip, screen, i, x, y);
     }
