@@ -48,6 +48,9 @@ DisplayState openDisplay(const char *fontPath, int pointSize, const ScreenOutput
         failSetUp("TTF_OpenFont", "");
     }
     display.clearPixel = SDL_MapRGB(display.screen->format, 0, 0, 0);
+    // Only the glyphs' boxes are erased from here on, so the screen must
+    // start black: the SDL2-backed build hands it over uncleared.
+    SDL_FillRect(display.screen, nullptr, display.clearPixel);
     return display;
 }
 

@@ -24,6 +24,7 @@ class AnimationTest : public SdlTest {
         ASSERT_NE(screen_, nullptr) << SDL_GetError();
         display_.screen = screen_;
         display_.clearPixel = SDL_MapRGB(screen_->format, 0, 0, 0);
+        SDL_FillRect(screen_, nullptr, display_.clearPixel);
     }
     // Glyph i's image width, which its box holds until its first blit.
     std::vector<int> imageWidths() const {
