@@ -1,20 +1,30 @@
 # Installs the Debian packages named as arguments that are not installed yet.
 # Sourced by the other scripts in this folder.
 install_missing_packages() {
+    install_missing_packages_through "" "$@"
+}
+
+# The same on another system: RUN, the name of a command, runs its arguments
+# as root there; "" is this machine, where apt-get goes through sudo unless
+# this script runs as root.
+install_missing_packages_through() {
+    local run=$1
+    shift
     local missing=()
     local package
     for package in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        if ! $run dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
     local as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    [ -z "$run" ] && [ "$(id -u)" -ne 0 ] && as_root=(sudo)
     echo "Installing ${missing[*]}" >&2
-    "${as_root[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    $run "${as_root[@]}" apt-get update -q
+    $run "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 build_packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libgif-dev fonts-dejavu-core
