@@ -117,6 +117,11 @@ bool liesOutside(int left, int top, int width, int height, const SDL_Rect &clip)
            top + height <= clip.y;
 }
 
+// A box 0 wide or 0 high covers no pixel.
+bool coversPixels(const SDL_Rect &box) {
+    return box.w > 0 && box.h > 0;
+}
+
 } // namespace
 
 Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y) {
@@ -134,17 +139,16 @@ Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x
     // own is not read: that spares a long text's frame most of its memory
     // reads. A glyph that may show goes to the blit.
     const SDL_Rect &clip = screen->clip_rect;
-    SDL_Surface *glyph = nullptr;
-    if (!(strip.everyEntryHasAnImage &&
-          liesOutside(left, top, strip.widestImage, strip.tallestImage, clip))) {
-        glyph = strip.glyphs[i];
-        if (glyph == nullptr) {
-            box.x = left;
-            box.y = top;
-            return advance;
-        }
+    const bool outsideWhateverItsImage =
+        strip.everyEntryHasAnImage &&
+        liesOutside(left, top, strip.widestImage, strip.tallestImage, clip);
+    SDL_Surface *glyph = outsideWhateverItsImage ? nullptr : strip.glyphs[i];
+    if (!outsideWhateverItsImage && glyph == nullptr) {
+        box.x = left;
+        box.y = top;
+        return advance;
     }
-    if (glyph == nullptr || liesOutside(left, top, glyph->w, glyph->h, clip)) {
+    if (outsideWhateverItsImage || liesOutside(left, top, glyph->w, glyph->h, clip)) {
         box.x = left < clip.x ? clip.x : left;
         box.y = top < clip.y ? clip.y : top;
         box.w = 0;
@@ -153,7 +157,7 @@ Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x
         box.x = left;
         box.y = top;
         blitGlyph(glyph, screen, box);
-        if (box.w > 0 && box.h > 0) {
+        if (coversPixels(box)) {
             strip.shownFrom = std::min(strip.shownFrom, i);
             strip.shownTo = std::max(strip.shownTo, i + 1);
         }
@@ -168,9 +172,9 @@ void eraseStrip(GlyphStrip &strip, const DisplayState &display) {
     std::size_t shownTo = 0;
     for (std::size_t i = strip.shownFrom; i < strip.shownTo; ++i) {
         SDL_Rect &box = strip.boxes[i];
-        // An empty box covers nothing; skipping it also keeps its position,
-        // which some SDL builds overwrite when asked to fill nothing.
-        if (box.w > 0 && box.h > 0) {
+        // Skipping an empty box also keeps its position, which some SDL
+        // builds overwrite when asked to fill nothing.
+        if (coversPixels(box)) {
             SDL_FillRect(display.screen, &box, display.clearPixel);
             shownFrom = std::min(shownFrom, i);
             shownTo = i + 1;
