@@ -14,9 +14,9 @@ struct ProcessResult {
 };
 
 struct ProcessOptions {
-    std::vector<std::string> setEnvironment; // "NAME=value" entries added or replaced
-    std::vector<std::string> unsetEnvironment;
-    std::string workingDirectory; // empty: this process's
+    std::vector<std::string> setEnvironment{}; // "NAME=value" entries added or replaced
+    std::vector<std::string> unsetEnvironment{};
+    std::string workingDirectory{}; // empty: this process's
     int timeoutSeconds = 120;
     bool asUnprivilegedUser = false; // run as "nobody" when this process is root
     long fileSizeLimitBytes = 0;     // above 0: no file the child writes may grow past it
