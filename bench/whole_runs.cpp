@@ -109,8 +109,8 @@ int main(int argc, char **argv) {
     const std::string text = longText();
     const RunCase cases[] = {
         {"default", {}, true},
-        {"long131071 at 35 pt", {"Distres2.ttf", "35", text}, true},
-        {"long131071 at 200 pt", {"Distres2.ttf", "200", text}, false},
+        {"long131071 at 35 pt", {ORVANTHE_FONT_NAME, "35", text}, true},
+        {"long131071 at 200 pt", {ORVANTHE_FONT_NAME, "200", text}, false},
     };
     std::printf("Whole runs on display %s, the demo and the floor alternately, %d each; medians\n",
                 std::getenv("DISPLAY"), runsEach);
