@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -164,9 +164,11 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
         if (Clock::now() > deadline) {
             kill(pid, SIGKILL);
             result.timedOut = true;
-            ADD_FAILURE() << "Ran out of time: waited " << limitSeconds << " s for "
-                          << describeRun(program, argv)
-                          << " to end and close its output, then killed it";
+            // On standard error, where the failing test's output shows it.
+            std::fprintf(stderr,
+                         "Ran out of time: waited %.0f s for %s to end and close its output, "
+                         "then killed it\n",
+                         limitSeconds, describeRun(program, argv).c_str());
             break;
         }
         if (stopPending && stopAt == Clock::time_point::max() &&

@@ -11,13 +11,13 @@ struct ProcessResult {
     std::string err;
     long peakResidentKib = 0;     // the most memory it held at once
     double secondsAfterStop = -1; // from the stop signal to the end, -1 when none was sent
-    bool timedOut = false;        // killed for outliving its time limit (a test failure too)
+    bool timedOut = false;        // killed for outliving its time limit
 };
 
 struct ProcessOptions {
-    std::vector<std::string> setEnvironment; // "NAME=value" entries added or replaced
-    std::vector<std::string> unsetEnvironment;
-    std::string workingDirectory;    // empty: this process's
+    std::vector<std::string> setEnvironment{}; // "NAME=value" entries added or replaced
+    std::vector<std::string> unsetEnvironment{};
+    std::string workingDirectory{};  // empty: this process's
     int timeoutSeconds = 120;        // on an idle machine with the plain build: see scaledSeconds
     bool asUnprivilegedUser = false; // run as "nobody" when this process is root
     long fileSizeLimitBytes = 0;     // above 0: no file the child writes may grow past it
@@ -41,6 +41,7 @@ double scaledSeconds(double seconds);
 
 // Runs program with exactly these argument words (argv[0] included, so an
 // empty list starts it with argc 0) and waits for it to end. One that outlives
-// its scaled time limit is killed, and the running test fails saying so.
+// its scaled time limit is killed, and a line on standard error says so and
+// what it waited for.
 ProcessResult runProcess(const std::string &program, const std::vector<std::string> &argv,
                          const ProcessOptions &options = {});
