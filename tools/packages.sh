@@ -35,3 +35,26 @@ build_packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libgif
 sdl12_compat_dir() {
     echo "/usr/lib/$(gcc -dumpmachine)/sdl12-compat"
 }
+
+# Installs what building the Debian package in the source folder DIR needs
+# (its debian/control's Build-Depends), if anything is missing.
+install_build_dependencies() {
+    local dir=$1
+    install_missing_packages dpkg-dev
+    (cd "$dir" && dpkg-checkbuilddeps 2>/dev/null) && return 0
+    local as_root=()
+    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+    echo "Installing the build dependencies of $dir" >&2
+    "${as_root[@]}" apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get build-dep -y -q --no-install-recommends "$(realpath "$dir")/"
+}
+
+# Copies the files that git tracks in this checkout, as they are in the
+# working tree, into the new folder DEST: what a fresh clone with these
+# changes would hold, and nothing that a build left behind.
+copy_checkout() {
+    local dest=$1
+    mkdir -p "$dest"
+    git ls-files -z | tar --null --files-from=- --create --file=- | tar --extract --file=- --directory="$dest"
+}
