@@ -44,12 +44,38 @@ virtual_display_packages=(xvfb x11-utils)
 # The test suite's framework, and the benchmarks'.
 test_packages=(googletest libgtest-dev)
 benchmark_packages=(libbenchmark-dev)
-# Building a Debian package: the build flags and the library dependencies,
-# and CPack's check of which installed files are programs to strip.
-packaging_packages=(dpkg-dev file)
+# Building a Debian package; its Build-Depends come from debian/control
+# (install_build_dependencies).
+packaging_packages=(dpkg-dev)
+# Checking the package: its checkers, autopkgtest, man, and hardening-check
+# (in devscripts).
+package_check_packages=(lintian autopkgtest man-db devscripts desktop-file-utils appstream)
 
 # Where Debian puts the SDL2-backed SDL 1.2, selected at run time through
 # LD_LIBRARY_PATH. Needs gcc, so call it after installing build_packages.
 sdl12_compat_dir() {
     echo "/usr/lib/$(gcc -dumpmachine)/sdl12-compat"
+}
+
+# Installs what building the Debian package in the source folder DIR needs
+# (its debian/control's Build-Depends), if anything is missing.
+install_build_dependencies() {
+    local dir=$1
+    install_missing_packages "${packaging_packages[@]}"
+    (cd "$dir" && dpkg-checkbuilddeps 2>/dev/null) && return 0
+    local as_root=()
+    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+    echo "Installing the build dependencies of $dir" >&2
+    "${as_root[@]}" apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get build-dep -y -q --no-install-recommends "$(realpath "$dir")/"
+}
+
+# Copies the files that git tracks in this checkout, as they are in the
+# working tree, into the new folder DEST: what a fresh clone with these
+# changes would hold, and nothing that a build left behind.
+copy_checkout() {
+    local dest=$1
+    mkdir -p "$dest"
+    git ls-files -z | tar --null --files-from=- --create --file=- | tar --extract --file=- --directory="$dest"
 }

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The window's title, and its name where the window is shown as an icon.
+constexpr const char *windowTitle = "orvanthe";
+
 // Names the failing call and appends SDL's error text, which the font engine
 // reports through too. The SDL messages end with a line feed, the font
 // engine's do not.
@@ -38,6 +41,7 @@ DisplayState openDisplay(const char *fontPath, int pointSize, const ScreenOutput
     if (display.screen == nullptr) {
         failSetUp("SDL_SetVideoMode", "\n");
     }
+    SDL_WM_SetCaption(windowTitle, windowTitle);
     if (output.hideCursor) {
         SDL_ShowCursor(SDL_DISABLE);
     }

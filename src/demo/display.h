@@ -35,9 +35,9 @@ struct DisplayState {
 };
 
 // Starts SDL's video, registers SDL_Quit to run at exit, opens the 800 x 600
-// double-buffered screen as output asks, starts the font engine and opens
-// the font. On any failure prints the failing call with SDL's error text on
-// standard output and ends the process with exit status -1, closing nothing
+// double-buffered screen as output asks and titles its window "orvanthe",
+// starts the font engine and opens the font. On any failure prints the failing call with SDL's
+// error text on standard output and ends the process with exit status -1, closing nothing
 // explicitly.
 DisplayState openDisplay(const char *fontPath, int pointSize, const ScreenOutput &output);
 
