@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -47,4 +48,17 @@ bool enterProgramDirectory() {
 void reportStartUpFailure(const char *programName) {
     std::fprintf(stderr, "%s: cannot enter the program's directory: %s\n", programName,
                  std::strerror(errno));
+}
+
+void preferSoftwarePresentation() {
+    // By default SDL2 hands every flip to OpenGL twice over: its renderer
+    // draws the screen as a texture, and the window it draws into is itself
+    // presented as a texture. Without a graphics card (a virtual machine, a
+    // remote desktop, a virtual display) Mesa rasterises both in software, at
+    // about 17 ms of processor time a frame. SDL2's software renderer writing
+    // straight into the window's shared X image shows the same pixels for
+    // about 1.5 ms. A value the user has set is kept.
+    constexpr int keepExisting = 0;
+    setenv("SDL_RENDER_DRIVER", "software", keepExisting);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", keepExisting);
 }
