@@ -51,13 +51,14 @@ void reportStartUpFailure(const char *programName) {
 }
 
 void preferSoftwarePresentation() {
-    // By default SDL2 hands every flip to OpenGL twice over: its renderer
-    // draws the screen as a texture, and the window it draws into is itself
-    // presented as a texture. Without a graphics card (a virtual machine, a
-    // remote desktop, a virtual display) Mesa rasterises both in software, at
-    // about 17 ms of processor time a frame. SDL2's software renderer writing
-    // straight into the window's shared X image shows the same pixels for
-    // about 1.5 ms. A value the user has set is kept.
+    // By default SDL2 shows each flip through OpenGL: the screen is copied
+    // into a texture that the GL renderer draws into the window. Without a
+    // graphics card (a virtual machine, a remote desktop, a virtual display)
+    // Mesa rasterises that in software, at several milliseconds of processor
+    // time a frame, and the run lasts a quarter longer. SDL2's own software
+    // renderer shows the same pixels for about 1.5 ms, provided the window
+    // is shown as a plain X image too and not through a GL texture (the
+    // framebuffer setting). A value the user has set is kept.
     constexpr int keepExisting = 0;
     setenv("SDL_RENDER_DRIVER", "software", keepExisting);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", keepExisting);
