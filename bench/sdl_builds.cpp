@@ -54,12 +54,10 @@ void printRange(const char *label, const std::vector<double> &values) {
 
 bool report(const char *name, const std::vector<std::string> &words, const std::string &compatDir,
             int pairs) {
-    ProcessOptions classic;
-    classic.unsetEnvironment = {"LD_LIBRARY_PATH"};
-    classic.timeoutSeconds = runTimeoutSeconds;
-    ProcessOptions compat = classic;
-    compat.unsetEnvironment = {};
-    compat.setEnvironment = {"LD_LIBRARY_PATH=" + compatDir};
+    const ProcessOptions classic{.unsetEnvironment = {"LD_LIBRARY_PATH"},
+                                 .timeoutSeconds = runTimeoutSeconds};
+    const ProcessOptions compat{.setEnvironment = {"LD_LIBRARY_PATH=" + compatDir},
+                                .timeoutSeconds = runTimeoutSeconds};
 
     Series series;
     int failures = 0;
@@ -111,7 +109,8 @@ int main(int argc, char **argv) {
                 std::getenv("DISPLAY"));
     std::fflush(stdout);
     const bool defaultDone = report("default run", {"orvanthe"}, compatDir, pairs);
-    const bool longDone = report("long131071 at 35 pt",
-                                 {"orvanthe", "Distres2.ttf", "35", longText()}, compatDir, pairs);
+    const bool longDone =
+        report("long131071 at 35 pt", {"orvanthe", ORVANTHE_FONT_NAME, "35", longText()}, compatDir,
+               pairs);
     return defaultDone && longDone ? 0 : 1;
 }
