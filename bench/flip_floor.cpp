@@ -2,6 +2,7 @@
 // and the frame pause with nothing drawn. No run of the demo on the same
 // display can be shorter; the difference is the demo's own overhead.
 #include "demo/display.h"
+#include "demo/startup.h"
 
 #include <cstdio>
 
@@ -12,6 +13,7 @@ constexpr int framesPerRun = 562; // the rise's 150 and the wave's 412
 } // namespace
 
 int main(int, char **) {
+    preferSoftwarePresentation();
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         std::printf("SDL_Init error: %s\n", SDL_GetError());
         return 1;

@@ -212,6 +212,10 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
         result.secondsAfterStop = std::chrono::duration<double>(Clock::now() - stoppedAt).count();
     }
     result.peakResidentKib = usage.ru_maxrss;
+    constexpr double microsecondsPerSecond = 1e6;
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) /
+                            microsecondsPerSecond;
     if (WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

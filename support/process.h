@@ -10,6 +10,7 @@ struct ProcessResult {
     std::string out;
     std::string err;
     long peakResidentKib = 0;     // the most memory it held at once
+    double cpuSeconds = 0;        // processor time, user and system
     double secondsAfterStop = -1; // from the stop signal to the end, -1 when none was sent
     bool timedOut = false;        // killed for outliving its time limit
 };

@@ -41,8 +41,9 @@ build_packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libgif
 compat_sdl_packages=(libsdl1.2-compat)
 # A virtual X display, and the probe that sees when it takes clients.
 virtual_display_packages=(xvfb x11-utils)
-# The test suite's framework, and the benchmarks'.
-test_packages=(googletest libgtest-dev)
+# The test suite's framework and Xlib's headers (a test reads the X display
+# back), and the benchmarks' framework.
+test_packages=(googletest libgtest-dev libx11-dev)
 benchmark_packages=(libbenchmark-dev)
 # Building a Debian package; its Build-Depends come from debian/control
 # (install_build_dependencies).

@@ -7,6 +7,7 @@ int main(int argc, char **argv) {
         reportStartUpFailure("orvanthe");
         return startUpFailedStatus;
     }
+    preferSoftwarePresentation();
     runDemo(argc, argv, onDisplay);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -47,4 +48,18 @@ bool enterProgramDirectory() {
 void reportStartUpFailure(const char *programName) {
     std::fprintf(stderr, "%s: cannot enter the program's directory: %s\n", programName,
                  std::strerror(errno));
+}
+
+void preferSoftwarePresentation() {
+    // By default SDL2 shows each flip through OpenGL: the screen is copied
+    // into a texture that the GL renderer draws into the window. Without a
+    // graphics card (a virtual machine, a remote desktop, a virtual display)
+    // Mesa rasterises that in software, at several milliseconds of processor
+    // time a frame, and the run lasts a quarter longer. SDL2's own software
+    // renderer shows the same pixels for about 1.5 ms, provided the window
+    // is shown as a plain X image too and not through a GL texture (the
+    // framebuffer setting). A value the user has set is kept.
+    constexpr int keepExisting = 0;
+    setenv("SDL_RENDER_DRIVER", "software", keepExisting);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", keepExisting);
 }

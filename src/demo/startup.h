@@ -14,3 +14,8 @@ bool enterDirectoryOf(const char *programPath);
 // Says on standard error that programName cannot enter its directory, for
 // the reason in errno.
 void reportStartUpFailure(const char *programName);
+
+// Asks the SDL2-backed SDL 1.2 to show each frame the way the classic SDL 1.2
+// does, without OpenGL, unless the environment already says how. Call it
+// before SDL starts; the classic SDL 1.2 reads neither setting.
+void preferSoftwarePresentation();
