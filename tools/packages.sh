@@ -35,3 +35,7 @@ build_packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libgif
 sdl12_compat_dir() {
     echo "/usr/lib/$(gcc -dumpmachine)/sdl12-compat"
 }
+
+# What tools/build-web needs: emcc, and dpkg-source to unpack Debian's
+# source packages.
+web_build_packages=(emscripten cmake make dpkg-dev xz-utils fonts-dejavu-core fontconfig)
