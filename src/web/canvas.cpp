@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -54,13 +55,18 @@ bool copyScreen(SDL_Surface *screen, std::vector<std::uint8_t> &rgba) {
 
 void copyThenPause(SDL_Surface *screen, void *context) {
     auto &canvas = *static_cast<Canvas *>(context);
+    const double shownAtMs = emscripten_get_now();
     if (!copyScreen(screen, canvas.rgba)) {
         std::printf("The screen's pixels cannot be read at 32 bits\n");
         std::exit(-1);
     }
     putOnCanvas(canvas.rgba.data(), screen->w, screen->h);
     SDL_Flip(screen);
-    emscripten_sleep(frameDelayMs);
+    // A flip hands the frame over at once; the copy into the canvas takes a
+    // few milliseconds, which come off the pause so that the frames follow
+    // each other as fast as on a desktop.
+    const double pauseMs = static_cast<double>(frameDelayMs) - (emscripten_get_now() - shownAtMs);
+    emscripten_sleep(pauseMs > 0 ? static_cast<unsigned>(std::lround(pauseMs)) : 0);
 }
 
 } // namespace
