@@ -20,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char *fontPath = "Distres2.ttf"; // the default font, beside this program
+constexpr const char *fontPath = ORVANTHE_FONT_NAME; // the default font, beside this program
 constexpr int pointSize = 35;
 constexpr double riseFrames = 150;
 constexpr double waveFrames = 412;

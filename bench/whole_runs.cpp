@@ -2,15 +2,13 @@
 // this process was given: each run's wall time against the flip-and-pause
 // floor's, the two started alternately, and each run's peak resident memory.
 #include "bench_texts.h"
+#include "process.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -19,7 +17,9 @@ using Clock = std::chrono::steady_clock;
 
 // Every run stays within this much address space, so that a demo whose memory
 // grows with its text fails on its own instead of crowding the machine.
-constexpr rlim_t addressSpaceLimit = rlim_t{4} << 30;
+constexpr unsigned long addressSpaceLimit = 4UL << 30;
+// Far beyond the longest run: a run that hangs ends as a failed one.
+constexpr int runTimeoutSeconds = 600;
 constexpr double kibPerMib = 1024.0;
 constexpr int defaultRunsEach = 5;
 
@@ -30,36 +30,21 @@ struct RunResult {
 };
 
 // Stands for the floor's run where a case has none.
-const RunResult noRun{1, 0, 0};
+const RunResult noRun{.seconds = 1, .peakMib = 0, .exitStatus = 0};
 
+// Runs the program named by words[0], which it also gets as its own name.
 RunResult runOnce(const std::vector<std::string> &words) {
-    std::vector<char *> argv;
-    for (const std::string &word : words) {
-        argv.push_back(const_cast<char *>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-
-    RunResult result;
+    const ProcessOptions options{.timeoutSeconds = runTimeoutSeconds,
+                                 .addressSpaceLimitBytes = addressSpaceLimit};
     const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        std::perror("fork");
-        std::exit(1);
-    }
-    if (pid == 0) {
-        const rlimit limit{addressSpaceLimit, addressSpaceLimit};
-        setrlimit(RLIMIT_AS, &limit);
-        execv(argv[0], argv.data());
-        std::perror(argv[0]);
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    result.peakMib = static_cast<double>(usage.ru_maxrss) / kibPerMib;
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const ProcessResult run = runProcess(words[0], words, options);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // What a failed run said, to tell why it failed.
+    std::fputs(run.out.c_str(), stdout);
+    std::fputs(run.err.c_str(), stderr);
+    return {.seconds = seconds,
+            .peakMib = static_cast<double>(run.peakResidentKib) / kibPerMib,
+            .exitStatus = run.exitStatus};
 }
 
 double median(std::vector<double> values) {
@@ -124,8 +109,8 @@ int main(int argc, char **argv) {
     const std::string text = longText();
     const RunCase cases[] = {
         {"default", {}, true},
-        {"long131071 at 35 pt", {"Distres2.ttf", "35", text}, true},
-        {"long131071 at 200 pt", {"Distres2.ttf", "200", text}, false},
+        {"long131071 at 35 pt", {ORVANTHE_FONT_NAME, "35", text}, true},
+        {"long131071 at 200 pt", {ORVANTHE_FONT_NAME, "200", text}, false},
     };
     std::printf("Whole runs on display %s, the demo and the floor alternately, %d each; medians\n",
                 std::getenv("DISPLAY"), runsEach);

@@ -1,5 +1,11 @@
+# shellcheck shell=bash
+# The package lists are used by the scripts that source this file.
+# shellcheck disable=SC2034
+#
+# The Debian packages that the scripts in this folder install, and the
+# function that installs them. Sourced by those scripts.
+
 # Installs the Debian packages named as arguments that are not installed yet.
-# Sourced by the other scripts in this folder.
 install_missing_packages() {
     install_missing_packages_through "" "$@"
 }
@@ -13,6 +19,7 @@ install_missing_packages_through() {
     local missing=()
     local package
     for package in "$@"; do
+        # shellcheck disable=SC2016 # a field of dpkg-query's format, not of the shell
         if ! $run dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
@@ -27,8 +34,19 @@ install_missing_packages_through() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# What building the demo and its recorder needs.
 build_packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libgif-dev fonts-dejavu-core
     fontconfig)
+# The SDL2-backed SDL 1.2, which the tests and the benchmarks also run on.
+compat_sdl_packages=(libsdl1.2-compat)
+# A virtual X display, and the probe that sees when it takes clients.
+virtual_display_packages=(xvfb x11-utils)
+# The test suite's framework, and the benchmarks'.
+test_packages=(googletest libgtest-dev)
+benchmark_packages=(libbenchmark-dev)
+# Building a Debian package: the build flags and the library dependencies,
+# and CPack's check of which installed files are programs to strip.
+packaging_packages=(dpkg-dev file)
 
 # Where Debian puts the SDL2-backed SDL 1.2, selected at run time through
 # LD_LIBRARY_PATH. Needs gcc, so call it after installing build_packages.

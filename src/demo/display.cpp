@@ -22,7 +22,8 @@ void flipThenPause(SDL_Surface *screen, void *) {
 
 } // namespace
 
-const ScreenOutput onDisplay = {displayDepth, false, flipThenPause, nullptr};
+const ScreenOutput onDisplay = {
+    .depth = displayDepth, .hideCursor = false, .showFrame = flipThenPause, .context = nullptr};
 
 DisplayState openDisplay(const char *fontPath, int pointSize, const ScreenOutput &output) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr const char *defaultFontPath = "Distres2.ttf";
+// The build puts the default font beside the program under this name.
+constexpr const char *defaultFontPath = ORVANTHE_FONT_NAME;
 constexpr Sint32 defaultPointSize = 35;
 constexpr const char *defaultText = "Orvanthe";
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 
+// giflib's GifQuantizeBuffer keeps 5 bits a channel, so even two colours come out changed.
 namespace {
 
 constexpr std::array<int, 3> channelShifts = {16, 8, 0};

@@ -86,7 +86,10 @@ void captureThenFlip(SDL_Surface *screen, void *context) {
 } // namespace
 
 ScreenOutput recordingOutput(Recording &recording) {
-    return {recordedDepth, true, captureThenFlip, &recording};
+    return {.depth = recordedDepth,
+            .hideCursor = true,
+            .showFrame = captureThenFlip,
+            .context = &recording};
 }
 
 void finishRecording(Recording &recording) {

@@ -12,7 +12,8 @@ const std::string numberMessage = "The second argument must be an int\n";
 
 // A video driver that does not exist: had the program gone on to open the
 // display, it would print an SDL_Init message instead of the one expected.
-const ProcessOptions noDisplayReachable{{"SDL_VIDEODRIVER=no-such-driver"}, {}, {}, 30};
+const ProcessOptions noDisplayReachable{.setEnvironment = {"SDL_VIDEODRIVER=no-such-driver"},
+                                        .timeoutSeconds = 30};
 
 struct RefusedCommandLine {
     const char *name;

@@ -123,7 +123,10 @@ TEST_P(ExtremeInputTest, HasItsOneOutcome) {
         }
         argv.push_back(word);
     }
-    ProcessOptions options{input.environment, {}, "/", 300, input.asUnprivilegedUser};
+    ProcessOptions options{.setEnvironment = input.environment,
+                           .workingDirectory = "/",
+                           .timeoutSeconds = 300,
+                           .asUnprivilegedUser = input.asUnprivilegedUser};
     const std::string program =
         input.asUnprivilegedUser ? (folder_ / "orvanthe").string() : UNPAUSED_PROGRAM_PATH;
     expectOutcome(runProcess(program, argv, options), input.outcome);

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const ProcessOptions fromRoot{{}, {}, "/", 120};
+const ProcessOptions fromRoot{.workingDirectory = "/", .timeoutSeconds = 120};
 
 #ifdef ORVANTHE_SANITIZED_BUILD
 constexpr bool sanitizedBuild = true;
@@ -101,7 +101,8 @@ TEST(CompleteRun, DoesNotLookForTheDefaultFontInTheStartingFolder) {
     ScratchFolder folder;
     const fs::path copy = folder.path() / "orvanthe";
     fs::copy_file(UNPAUSED_PROGRAM_PATH, copy);
-    const ProcessOptions fromBuildFolder{{}, {}, fs::path(PROGRAM_PATH).parent_path(), 120};
+    const ProcessOptions fromBuildFolder{.workingDirectory = fs::path(PROGRAM_PATH).parent_path(),
+                                         .timeoutSeconds = 120};
 
     const ProcessResult result = runProcess(copy, {copy}, fromBuildFolder);
 
@@ -131,7 +132,9 @@ TEST(SetUpFailure, MissingFontIsReportedWithoutALineFeedAfterTheDisplayOpened) {
 }
 
 TEST(SetUpFailure, UnusableVideoDriverIsReportedBeforeTheFontIsTried) {
-    const ProcessOptions noSuchDriver{{"SDL_VIDEODRIVER=no-such-driver"}, {}, "/", 30};
+    const ProcessOptions noSuchDriver{.setEnvironment = {"SDL_VIDEODRIVER=no-such-driver"},
+                                      .workingDirectory = "/",
+                                      .timeoutSeconds = 30};
     const ProcessResult result =
         runProcess(PROGRAM_PATH, {"orvanthe", "no-such-font.ttf", "35", "x"}, noSuchDriver);
     EXPECT_TRUE(startsWith(result.out, "SDL_Init error: ") ||

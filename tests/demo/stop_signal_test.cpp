@@ -4,6 +4,7 @@
 #include "process.h"
 #include "test_text.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +12,11 @@
 
 namespace {
 
-constexpr double longestStopSeconds = 2; // a paused run lasts more than 11 s
+// The end of the frame being shown and SDL's shutdown take well under this on
+// an idle machine; a paused run lasts more than 11 s, so even the scaled limit
+// stays short of that to tell a stop from a run played to its end.
+constexpr double longestStopSeconds = 2;
+constexpr double latestTellingStopSeconds = 8;
 constexpr const char *defaultFontName = "Distres2.ttf";
 const std::string testFontName = std::filesystem::path(TEST_FONT_PATH).filename();
 
@@ -59,7 +64,8 @@ TEST_P(StopSignalTest, EndsTheRunByThatSignalWithinAFrameOrTwo) {
 
     EXPECT_EQ(result.signal, stop.stopSignal) << "exit status " << result.exitStatus;
     EXPECT_GE(result.secondsAfterStop, 0) << "the signal was never sent";
-    EXPECT_LT(result.secondsAfterStop, longestStopSeconds);
+    EXPECT_LT(result.secondsAfterStop,
+              std::min(scaledSeconds(longestStopSeconds), latestTellingStopSeconds));
     EXPECT_EQ(result.out, "");
 }
 

@@ -30,7 +30,10 @@ class SdlTest : public testing::Test {
         screen_ = SDL_SetVideoMode(screenWidth, screenHeight, 32, SDL_SWSURFACE);
         ASSERT_NE(screen_, nullptr) << SDL_GetError();
         SDL_ShowCursor(SDL_DISABLE); // some dummy drivers draw it into the screen
-        display_ = {screen_, font_, SDL_MapRGB(screen_->format, 0, 0, 0), onDisplay};
+        display_ = {.screen = screen_,
+                    .font = font_,
+                    .clearPixel = SDL_MapRGB(screen_->format, 0, 0, 0),
+                    .output = onDisplay};
         // Black to start with, as the demo's own screen (the SDL2-backed build
         // does not clear a new screen).
         SDL_FillRect(screen_, nullptr, display_.clearPixel);

@@ -209,7 +209,7 @@ TEST_P(StoppedRecordingTest, EndsByTheSignalAndLeavesNoFileBehind) {
 
     EXPECT_EQ(result.signal, GetParam()) << "exit status " << result.exitStatus << result.err;
     EXPECT_GE(result.secondsAfterStop, 0) << "the signal was never sent";
-    EXPECT_LT(result.secondsAfterStop, longestStopSeconds);
+    EXPECT_LT(result.secondsAfterStop, scaledSeconds(longestStopSeconds));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 

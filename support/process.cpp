@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
@@ -60,7 +60,31 @@ bool holdsOpen(pid_t pid, const std::string &fileName) {
     return false;
 }
 
+// The program and its first words, each cut short: enough to tell which run
+// hung, though a text may be 131,071 bytes long.
+std::string describeRun(const std::string &program, const std::vector<std::string> &argv) {
+    constexpr std::size_t wordsShown = 4;
+    constexpr std::size_t charactersShown = 40;
+    std::string line = program;
+    for (std::size_t k = 1; k < argv.size() && k <= wordsShown; ++k) {
+        line += " '" + argv[k].substr(0, charactersShown) +
+                (argv[k].size() > charactersShown ? "...'" : "'");
+    }
+    return argv.size() > wordsShown + 1 ? line + " ..." : line;
+}
+
 } // namespace
+
+double scaledSeconds(double seconds) {
+#ifdef ORVANTHE_SANITIZED_BUILD
+    constexpr double buildFactor = 4;
+#else
+    constexpr double buildFactor = 1;
+#endif
+    const char *machineFactor = std::getenv("ORVANTHE_TEST_TIME_SCALE");
+    const double factor = machineFactor != nullptr ? std::atof(machineFactor) : 1;
+    return seconds * buildFactor * (factor >= 1 ? factor : 1);
+}
 
 ProcessResult runProcess(const std::string &program, const std::vector<std::string> &argv,
                          const ProcessOptions &options) {
@@ -131,11 +155,20 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
     Clock::time_point stoppedAt{};
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string *sinks[2] = {&result.out, &result.err};
-    const time_t deadline = std::time(nullptr) + options.timeoutSeconds;
+    const double limitSeconds = scaledSeconds(options.timeoutSeconds);
+    const Clock::time_point deadline =
+        Clock::now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limitSeconds));
     int openPipes = 2;
     while (openPipes > 0) {
-        if (std::time(nullptr) > deadline) {
+        if (Clock::now() > deadline) {
             kill(pid, SIGKILL);
+            result.timedOut = true;
+            // On standard error, where the failing test's output shows it.
+            std::fprintf(stderr,
+                         "Ran out of time: waited %.0f s for %s to end and close its output, "
+                         "then killed it\n",
+                         limitSeconds, describeRun(program, argv).c_str());
             break;
         }
         if (stopPending && stopAt == Clock::time_point::max() &&

@@ -11,13 +11,14 @@ struct ProcessResult {
     std::string err;
     long peakResidentKib = 0;     // the most memory it held at once
     double secondsAfterStop = -1; // from the stop signal to the end, -1 when none was sent
+    bool timedOut = false;        // killed for outliving its time limit
 };
 
 struct ProcessOptions {
-    std::vector<std::string> setEnvironment; // "NAME=value" entries added or replaced
-    std::vector<std::string> unsetEnvironment;
-    std::string workingDirectory; // empty: this process's
-    int timeoutSeconds = 120;
+    std::vector<std::string> setEnvironment{}; // "NAME=value" entries added or replaced
+    std::vector<std::string> unsetEnvironment{};
+    std::string workingDirectory{};  // empty: this process's
+    int timeoutSeconds = 120;        // on an idle machine with the plain build: see scaledSeconds
     bool asUnprivilegedUser = false; // run as "nobody" when this process is root
     long fileSizeLimitBytes = 0;     // above 0: no file the child writes may grow past it
     bool errorOnTerminal = false;    // standard error on a pseudo-terminal instead of a pipe
@@ -32,7 +33,15 @@ struct ProcessOptions {
     std::vector<int> ignoredSignals{}; // ignored from the start, as nohup does
 };
 
+// How long a test may wait for something that takes up to `seconds` with the
+// plain build: longer under the sanitizers, and longer again by the factor in
+// ORVANTHE_TEST_TIME_SCALE (an emulated system, say). A limit set this way
+// holds on a small, busy machine, so that running out of it means a hang.
+double scaledSeconds(double seconds);
+
 // Runs program with exactly these argument words (argv[0] included, so an
-// empty list starts it with argc 0) and waits for it to end.
+// empty list starts it with argc 0) and waits for it to end. One that outlives
+// its scaled time limit is killed, and a line on standard error says so and
+// what it waited for.
 ProcessResult runProcess(const std::string &program, const std::vector<std::string> &argv,
                          const ProcessOptions &options = {});
