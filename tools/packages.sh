@@ -80,3 +80,10 @@ copy_checkout() {
     mkdir -p "$dest"
     git ls-files -z | tar --null --files-from=- --create --file=- | tar --extract --file=- --directory="$dest"
 }
+
+# What tools/build-web needs: emcc, and dpkg-source to unpack Debian's
+# source packages.
+web_build_packages=(emscripten cmake make dpkg-dev xz-utils fonts-dejavu-core fontconfig)
+
+# What the browser test needs: a browser, and a web server for the page.
+web_test_packages=(chromium python3)
