@@ -33,5 +33,5 @@ build_packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libgif
 # Where Debian puts the SDL2-backed SDL 1.2, selected at run time through
 # LD_LIBRARY_PATH. Needs gcc, so call it after installing build_packages.
 sdl12_compat_dir() {
-    echo "/usr/lib/$(gcc -dumpmachine)/sdl12-compat"
+    echo "/usr/lib/$(gcc -print-multiarch)/sdl12-compat"
 }
