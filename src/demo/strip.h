@@ -41,8 +41,11 @@ void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text);
 // box i the rectangle actually drawn. A glyph wholly outside the screen's clip
 // rectangle is not handed to SDL: its box gets what the blit would have left
 // there. Returns box i's width from before the blit: how far the previous
-// blit of this glyph was seen to reach.
-Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y);
+// blit of this glyph was seen to reach. Its linkage is C's, so that its
+// linker name is the same on every target: the tests intercept it by that
+// name.
+extern "C" Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x,
+                            Sint32 y);
 
 // Fills every box of the frame just shown with the clear pixel, in index order.
 void eraseStrip(GlyphStrip &strip, const DisplayState &display);

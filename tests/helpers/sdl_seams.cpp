@@ -111,14 +111,11 @@ int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, 
     return __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
 }
 
-// drawGlyph(GlyphStrip &, SDL_Surface *, std::size_t, Sint32, Sint32), by its
-// linker name; should the declaration change, __real_ finds no definition and
-// the test binary fails to link.
-Sint32 __real__Z9drawGlyphR10GlyphStripP11SDL_Surfacemii(GlyphStrip &strip, SDL_Surface *screen,
-                                                         std::size_t i, Sint32 x, Sint32 y);
+// drawGlyph has C linkage (strip.h), so its linker name is its own name on
+// every target.
+Sint32 __real_drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y);
 
-Sint32 __wrap__Z9drawGlyphR10GlyphStripP11SDL_Surfacemii(GlyphStrip &strip, SDL_Surface *screen,
-                                                         std::size_t i, Sint32 x, Sint32 y) {
+Sint32 __wrap_drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y) {
     SDL_Rect &box = strip.boxes[i];
     Sint32 advance = 0;
     if (drawSeam().blitEveryGlyph) {
@@ -132,7 +129,7 @@ Sint32 __wrap__Z9drawGlyphR10GlyphStripP11SDL_Surfacemii(GlyphStrip &strip, SDL_
         strip.shownFrom = 0;
         strip.shownTo = strip.glyphCount;
     } else {
-        advance = __real__Z9drawGlyphR10GlyphStripP11SDL_Surfacemii(strip, screen, i, x, y);
+        advance = __real_drawGlyph(strip, screen, i, x, y);
     }
     if (drawSeam().record && strip.glyphs[i] != nullptr) {
         pendingBlits().push_back(
