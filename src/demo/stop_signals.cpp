@@ -23,7 +23,7 @@ void endByCaughtSignal() {
         return;
     }
     std::fflush(stdout);
-    struct sigaction defaultAction {};
+    struct sigaction defaultAction = {};
     defaultAction.sa_handler = SIG_DFL;
     sigaction(signalNumber, &defaultAction, nullptr);
     sigset_t signalOnly;
@@ -34,7 +34,7 @@ void endByCaughtSignal() {
 }
 
 bool takesDefaultAction(int signalNumber) {
-    struct sigaction current {};
+    struct sigaction current = {};
     return sigaction(signalNumber, nullptr, &current) == 0 &&
            (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL;
 }
@@ -42,7 +42,7 @@ bool takesDefaultAction(int signalNumber) {
 } // namespace
 
 void catchStopSignals() {
-    struct sigaction stopAction {};
+    struct sigaction stopAction = {};
     stopAction.sa_handler = noteStopSignal;
     sigemptyset(&stopAction.sa_mask);
     stopAction.sa_flags = SA_RESTART;

@@ -54,7 +54,7 @@ bool resolveOutputPath(const char *path, std::string &absolute) {
 bool createOutputFile(OutputFile &output, const std::string &path) {
     output = OutputFile{};
     output.path = path;
-    struct stat existing {};
+    struct stat existing = {};
     if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
         return fail(output,
                     S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file");

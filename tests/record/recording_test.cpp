@@ -118,7 +118,7 @@ TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "") << "no progress when standard error is no terminal";
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.gif"});
-    struct stat written {};
+    struct stat written = {};
     ASSERT_EQ(stat((folder.path() / "out.gif").c_str(), &written), 0);
     EXPECT_EQ(written.st_mode & 0777, 0666 & ~currentUmask()) << "a new file's permissions";
 
