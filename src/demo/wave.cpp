@@ -1,27 +1,17 @@
 #include "wave.h"
 
-#include <cmath>
+#include "wave_edge.h"
+
 #include <cstdlib>
 
 namespace {
 
 constexpr std::size_t glyphSpacingDeg = 15; // how far along the wave each glyph sits
-constexpr double radiansPerDegree = 0.017453292519943295;
-constexpr double centreLineY = 300.0;
-constexpr std::size_t phaseStepDeg = 7;  // per frame
-constexpr std::size_t waveEndDeg = 2880; // eight full turns
+constexpr std::size_t phaseStepDeg = 7;     // per frame
+constexpr std::size_t waveEndDeg = 2880;    // eight full turns
 constexpr std::size_t lastPhaseDeg = waveEndDeg / phaseStepDeg * phaseStepDeg;
 constexpr Sint32 driftStep = 3; // pixels per frame
 constexpr Sint32 leftBound = 0;
-
-// Top edge of a glyph at angleDeg along the wave: each operation rounded on
-// its own (the build turns off fused multiply-add), the sum truncated toward
-// zero.
-Sint32 glyphY(std::size_t angleDeg, Sint32 amplitude) {
-    const double offset =
-        std::sin(static_cast<double>(angleDeg) * radiansPerDegree) * static_cast<double>(amplitude);
-    return static_cast<Sint32>(offset + centreLineY);
-}
 
 // Every glyph in every frame stands at a whole number of degrees, 15 i plus the
 // frame's phase, and a long text meets each of them in many frames: the top
@@ -51,7 +41,8 @@ GlyphYTable tabulateGlyphYs(std::size_t glyphCount, Sint32 amplitude) {
         for (std::size_t remainder = 0; remainder < glyphSpacingDeg; ++remainder) {
             Sint16 *row = table.edges + remainder * table.rowLength;
             for (std::size_t k = 0; k < table.rowLength; ++k) {
-                row[k] = static_cast<Sint16>(glyphY(glyphSpacingDeg * k + remainder, amplitude));
+                row[k] =
+                    static_cast<Sint16>(waveTopEdge(glyphSpacingDeg * k + remainder, amplitude));
             }
         }
     }
@@ -72,8 +63,9 @@ void runWavePhase(GlyphStrip &strip, const DisplayState &display, Sint32 leftEdg
             if (i == 0) {
                 penX = stripX;
             }
-            const Sint32 y =
-                edges != nullptr ? edges[i] : glyphY(glyphSpacingDeg * i + phaseDeg, amplitude);
+            const Sint32 y = edges != nullptr
+                                 ? edges[i]
+                                 : waveTopEdge(glyphSpacingDeg * i + phaseDeg, amplitude);
             penX += drawGlyph(strip, display.screen, i, penX, y);
         }
         presentFrame(display);
