@@ -30,8 +30,27 @@ install_missing_packages_through() {
 build_packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libgif-dev fonts-dejavu-core
     fontconfig)
 
-# Where Debian puts the SDL2-backed SDL 1.2, selected at run time through
-# LD_LIBRARY_PATH. Needs gcc, so call it after installing build_packages.
+# Whether the SDL 1.2 that builds link against is the classic one (Debian 12),
+# beside which the SDL2-backed one is a package of its own. From Debian 13 on
+# libsdl1.2-dev brings the SDL2-backed build, which reports patch levels from
+# 50 up, and no classic one exists. Call it after installing build_packages.
+linked_sdl_is_classic() {
+    local version
+    version=$(pkg-config --modversion sdl)
+    [ "${version##*.}" -lt 50 ]
+}
+
+# Installs the SDL2-backed SDL 1.2 beside a classic one; nothing where the
+# SDL2-backed one is the only build.
+install_sdl12_compat_beside_classic() {
+    if linked_sdl_is_classic; then
+        install_missing_packages libsdl1.2-compat
+    fi
+}
+
+# Where Debian puts the SDL2-backed SDL 1.2 beside the classic one, selected
+# at run time through LD_LIBRARY_PATH. Needs gcc, so call it after installing
+# build_packages.
 sdl12_compat_dir() {
     echo "/usr/lib/$(gcc -print-multiarch)/sdl12-compat"
 }

@@ -131,11 +131,12 @@ Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x
     const auto top = static_cast<Sint16>(y);
     // Most glyphs of a long text lie off the screen in every frame. For one
     // whose image lies wholly outside the screen's clip rectangle the blit
-    // would draw nothing and leave in the box what is written here, whatever
-    // the image's size: each position moved inward to the clip rectangle's
-    // edge where that edge cut into the image, and a size of 0 x 0. (Neither
-    // surface is ever locked while the demo draws, so the blit would not
-    // refuse.) Where even the largest image would lie outside, the glyph's
+    // would draw nothing, and the box gets what the classic SDL 1.2's blit
+    // leaves, whatever the image's size: each position moved inward to the
+    // clip rectangle's edge where that edge cut into the image, and a size of
+    // 0 x 0. (The SDL2-backed build leaves the position as it was from 1.2.68
+    // on; a box of no pixels is never filled, so nothing shows the
+    // difference.) Where even the largest image would lie outside, the glyph's
     // own is not read: that spares a long text's frame most of its memory
     // reads. A glyph that may show goes to the blit.
     const SDL_Rect &clip = screen->clip_rect;

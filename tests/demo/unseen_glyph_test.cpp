@@ -1,15 +1,21 @@
 // A glyph wholly off the screen is not handed to SDL; its box must still get
-// exactly what SDL's blit would have left there, and whole runs must draw the
-// same frames as when every glyph goes through the blit. SDL itself is the
-// judge: the expected boxes come from its blit, the expected frames from a
-// run with every glyph blitted.
+// what the program promises, and whole runs must draw the same frames as when
+// every glyph goes through the blit. A box that covers pixels must be exactly
+// what SDL's blit leaves. A box that covers none gets what the classic SDL 1.2
+// leaves, the program's own shown positions ever since: each position moved
+// inward to the clip rectangle's edge where that edge cut into the image, and
+// 0 x 0. The SDL2-backed build leaves such a box elsewhere from 1.2.68 on (its
+// position untouched); a box of no pixels shows nothing either way, so there
+// only its emptiness is asked of SDL.
 #include "demo/rise.h"
 #include "demo/wave.h"
 #include "sdl_fixture.h"
 #include "test_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +36,9 @@ class UnseenGlyphTest : public SdlTest {
 
     TTF_Font *sizedFont_ = nullptr;
 };
+
+// The SDL2-backed build reports patch levels from 50 up, the classic one 15.
+constexpr int firstCompatPatchLevel = 50;
 
 std::string describe(const SDL_Rect &r) {
     return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
@@ -63,8 +72,23 @@ std::vector<Position> positionsAround(const SDL_Rect &clip, int w, int h) {
     return positions;
 }
 
-TEST_F(UnseenGlyphTest, BoxGetsWhatTheBlitLeavesAndOnlyGlyphsOnTheScreenReachSdl) {
+// Where the image at left, top covers no pixel of clip, the box the program
+// promises.
+SDL_Rect promisedEmptyBox(Sint16 left, Sint16 top, const SDL_Rect &clip) {
+    return {std::max(left, clip.x), std::max(top, clip.y), 0, 0};
+}
+
+bool same(const SDL_Rect &a, const SDL_Rect &b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool isClassicSdl() {
+    return SDL_Linked_Version()->patch < firstCompatPatchLevel;
+}
+
+TEST_F(UnseenGlyphTest, BoxGetsWhatTheProgramPromisesAndOnlyGlyphsOnTheScreenReachSdl) {
     const SDL_Rect smallerClip = {120, 45, 300, 200};
+    int placedElsewhereBySdl = 0;
     for (const int points : {35, 274}) {
         for (const bool clipped : {false, true}) {
             releaseStrip(strip_);
@@ -75,18 +99,31 @@ TEST_F(UnseenGlyphTest, BoxGetsWhatTheBlitLeavesAndOnlyGlyphsOnTheScreenReachSdl
             ASSERT_NE(glyph, nullptr);
             int skipped = 0;
             for (const Position &p : positionsAround(screen_->clip_rect, glyph->w, glyph->h)) {
-                SDL_Rect expected{static_cast<Sint16>(p.x), static_cast<Sint16>(p.y), 0, 0};
-                SDL_BlitSurface(glyph, nullptr, screen_, &expected);
+                const auto left = static_cast<Sint16>(p.x);
+                const auto top = static_cast<Sint16>(p.y);
+                SDL_Rect blitted{left, top, 0, 0};
+                SDL_BlitSurface(glyph, nullptr, screen_, &blitted);
+                const bool onTheScreen = blitted.w > 0 && blitted.h > 0;
+                const SDL_Rect expected =
+                    onTheScreen ? blitted : promisedEmptyBox(left, top, screen_->clip_rect);
+                if (!onTheScreen) {
+                    EXPECT_TRUE(blitted.w == 0 || blitted.h == 0);
+                    // The promise is what the classic build leaves.
+                    if (isClassicSdl()) {
+                        EXPECT_TRUE(same(blitted, expected))
+                            << "at " << p.x << "," << p.y << " the classic blit leaves "
+                            << describe(blitted) << ", the promise is " << describe(expected);
+                    }
+                    placedElsewhereBySdl += !same(blitted, expected);
+                }
 
                 const Sint32 previousWidth = strip_.boxes[0].w;
                 const long blitsBefore = realBlits();
                 EXPECT_EQ(drawGlyph(strip_, screen_, 0, p.x, p.y), previousWidth);
                 const SDL_Rect &box = strip_.boxes[0];
-                EXPECT_TRUE(box.x == expected.x && box.y == expected.y && box.w == expected.w &&
-                            box.h == expected.h)
+                EXPECT_TRUE(same(box, expected))
                     << points << " pt, clipped " << clipped << ", at " << p.x << "," << p.y << ": "
-                    << describe(box) << ", the blit leaves " << describe(expected);
-                const bool onTheScreen = expected.w > 0 && expected.h > 0;
+                    << describe(box) << ", expected " << describe(expected);
                 EXPECT_EQ(realBlits() - blitsBefore, onTheScreen ? 1 : 0)
                     << points << " pt at " << p.x << "," << p.y;
                 skipped += !onTheScreen;
@@ -95,6 +132,11 @@ TEST_F(UnseenGlyphTest, BoxGetsWhatTheBlitLeavesAndOnlyGlyphsOnTheScreenReachSdl
         }
     }
     SDL_SetClipRect(screen_, nullptr);
+    if (placedElsewhereBySdl > 0) {
+        std::cout << "SDL 1.2." << int(SDL_Linked_Version()->patch) << " left "
+                  << placedElsewhereBySdl
+                  << " boxes of no pixels at other positions than the program promises\n";
+    }
 }
 
 // One whole run, rise then wave, folded into a digest per flip: every box
@@ -158,8 +200,12 @@ class SameFramesTest : public UnseenGlyphTest, public testing::WithParamInterfac
         RunDigest digest;
         std::uint64_t boxes = 0;
         observeDraws([&](std::size_t i, const SDL_Rect &box) {
-            const auto packed = std::uint64_t{static_cast<Uint16>(box.x)} << 48 |
-                                std::uint64_t{static_cast<Uint16>(box.y)} << 32 |
+            // Where a box covers no pixel, SDL builds differ in the position
+            // they leave (see the top of this file): only its size counts.
+            const bool coversPixels = box.w > 0 && box.h > 0;
+            const auto packed = (coversPixels ? std::uint64_t{static_cast<Uint16>(box.x)} << 48 |
+                                                    std::uint64_t{static_cast<Uint16>(box.y)} << 32
+                                              : 0) |
                                 std::uint64_t{box.w} << 16 | box.h;
             boxes = mix(mix(boxes, i), packed);
         });
