@@ -63,8 +63,12 @@ constexpr RationalSineAngle rationalSineAngles[] = {
 // decides the truncated edge, and C libraries differ in that bit. Here the
 // sine of x = angle · radiansPerDegree is worked out from the angle's exact
 // sine s and cosine c and x's distance e from the exact angle (a few times
-// 1e-12): sin x = s cos e + c sin e = s + c e - s e^2 / 2 - c e^3 / 6 to far
-// beyond double precision, rounded once at the end.
+// 1e-12 for every angle the wave reaches): sin x = s cos e + c sin e =
+// s + c e - s e^2 / 2 - c e^3 / 6 to far beyond double precision, rounded
+// once at the end: the correctly rounded sine. The exact sums and products
+// hold only where every operation is rounded once to double, which is why
+// the build turns off fused multiply-add and has the x87 unit round to 53
+// bits.
 double rationalAngleSine(std::size_t angleDeg, const RationalSineAngle &exact) {
     const auto angle = static_cast<double>(angleDeg);
     // x is rounded.hi; e = x - angle pi / 180 = angle excess - rounded.lo.
