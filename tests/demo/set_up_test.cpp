@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const ProcessOptions fromRoot{{}, {}, "/", 120};
+const ProcessOptions fromRoot{{}, {}, "/", hungAfterSeconds};
 
 #ifdef ORVANTHE_SANITIZED_BUILD
 constexpr bool sanitizedBuild = true;
@@ -101,7 +101,8 @@ TEST(CompleteRun, DoesNotLookForTheDefaultFontInTheStartingFolder) {
     ScratchFolder folder;
     const fs::path copy = folder.path() / "orvanthe";
     fs::copy_file(UNPAUSED_PROGRAM_PATH, copy);
-    const ProcessOptions fromBuildFolder{{}, {}, fs::path(PROGRAM_PATH).parent_path(), 120};
+    const ProcessOptions fromBuildFolder{
+        {}, {}, fs::path(PROGRAM_PATH).parent_path(), hungAfterSeconds};
 
     const ProcessResult result = runProcess(copy, {copy}, fromBuildFolder);
 

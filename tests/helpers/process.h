@@ -13,11 +13,20 @@ struct ProcessResult {
     double secondsAfterStop = -1; // from the stop signal to the end, -1 when none was sent
 };
 
+// How long a child may run before it is taken for hung and killed. Built
+// with the sanitizers a complete run takes several times as long, and a busy
+// machine stretches that again.
+#ifdef ORVANTHE_SANITIZED_BUILD
+constexpr int hungAfterSeconds = 600;
+#else
+constexpr int hungAfterSeconds = 120;
+#endif
+
 struct ProcessOptions {
     std::vector<std::string> setEnvironment; // "NAME=value" entries added or replaced
     std::vector<std::string> unsetEnvironment;
     std::string workingDirectory; // empty: this process's
-    int timeoutSeconds = 120;
+    int timeoutSeconds = hungAfterSeconds;
     bool asUnprivilegedUser = false; // run as "nobody" when this process is root
     long fileSizeLimitBytes = 0;     // above 0: no file the child writes may grow past it
     bool errorOnTerminal = false;    // standard error on a pseudo-terminal instead of a pipe

@@ -110,7 +110,8 @@ TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
     argv.emplace_back("out.gif"); // relative: in the folder it starts from
     argv.insert(argv.end(), run.demoWords.begin(), run.demoWords.end());
     // Asked for a real display that is not there: the recording needs none.
-    const ProcessOptions noDisplay{{"SDL_VIDEODRIVER=x11"}, {"DISPLAY"}, folder.path(), 120};
+    const ProcessOptions noDisplay{
+        {"SDL_VIDEODRIVER=x11"}, {"DISPLAY"}, folder.path(), hungAfterSeconds};
 
     const ProcessResult result = runProcess(RECORDER_PATH, argv, noDisplay);
 
