@@ -74,7 +74,7 @@ install_sdl12_compat_beside_classic() {
 # at run time through LD_LIBRARY_PATH. Needs gcc, so call it after installing
 # build_packages.
 sdl12_compat_dir() {
-    echo "/usr/lib/$(gcc -dumpmachine)/sdl12-compat"
+    echo "/usr/lib/$(gcc -print-multiarch)/sdl12-compat"
 }
 
 # Installs what building the Debian package in the source folder DIR needs
