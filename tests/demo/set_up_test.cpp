@@ -239,21 +239,13 @@ const UnreachableFolder unreachableFolders[] = {
 class UnreachableFolderTest : public testing::TestWithParam<UnreachableFolder> {};
 
 TEST_P(UnreachableFolderTest, EndsWithStatus20BeforeTheRunLeavingNothingBehind) {
-    // Run the program from a file whose folder is gone by the time it starts.
     const UnreachableFolder &unreachable = GetParam();
     ScratchFolder folder;
-    const fs::path copy = folder.path() / "gone" / "program";
-    fs::create_directory(copy.parent_path());
-    fs::copy_file(unreachable.program, copy);
-    const int programFile = open(copy.c_str(), O_RDONLY);
-    ASSERT_GE(programFile, 0);
-    fs::remove_all(copy.parent_path());
     ProcessOptions options = fromRoot;
     options.workingDirectory = folder.path();
 
-    const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(programFile);
-    const ProcessResult result = runProcess(viaDescriptor, unreachable.argv, options);
-    close(programFile);
+    const ProcessResult result =
+        runFromVanishedFolder(unreachable.program, unreachable.argv, options);
 
     EXPECT_EQ(result.exitStatus, 20);
     EXPECT_EQ(result.out, "");

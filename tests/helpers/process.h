@@ -36,3 +36,9 @@ struct ProcessOptions {
 // empty list starts it with argc 0) and waits for it to end.
 ProcessResult runProcess(const std::string &program, const std::vector<std::string> &argv,
                          const ProcessOptions &options = {});
+
+// Runs a copy of program whose folder is gone by the time it starts (the
+// copy is started through a descriptor held open on it).
+ProcessResult runFromVanishedFolder(const std::string &program,
+                                    const std::vector<std::string> &argv,
+                                    const ProcessOptions &options = {});
