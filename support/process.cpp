@@ -223,3 +223,25 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
     }
     return result;
 }
+
+ProcessResult runFromVanishedFolder(const std::string &program,
+                                    const std::vector<std::string> &argv,
+                                    const ProcessOptions &options) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orvanthe-vanished-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    const std::filesystem::path copy = std::filesystem::path(pattern) / "program";
+    std::filesystem::copy_file(program, copy);
+    const int programFile = open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    std::filesystem::remove_all(pattern);
+    if (programFile < 0) {
+        throw std::runtime_error("cannot open the copy of " + program);
+    }
+    // The descriptor is closed on exec, but the kernel has the file by then.
+    const ProcessResult result =
+        runProcess("/proc/self/fd/" + std::to_string(programFile), argv, options);
+    close(programFile);
+    return result;
+}

@@ -46,3 +46,9 @@ double scaledSeconds(double seconds);
 // what it waited for.
 ProcessResult runProcess(const std::string &program, const std::vector<std::string> &argv,
                          const ProcessOptions &options = {});
+
+// Runs a copy of program whose folder is gone by the time it starts (the
+// copy is started through a descriptor held open on it).
+ProcessResult runFromVanishedFolder(const std::string &program,
+                                    const std::vector<std::string> &argv,
+                                    const ProcessOptions &options = {});

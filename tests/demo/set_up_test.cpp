@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -145,26 +146,117 @@ TEST(SetUpFailure, UnusableVideoDriverIsReportedBeforeTheFontIsTried) {
     EXPECT_EQ(result.exitStatus, 255);
 }
 
-TEST(PlatformStartUp, UnreachableProgramFolderEndsWithStatus20BeforeTheProgramRuns) {
-    // Run the program from a file whose folder is gone by the time it starts.
-    ScratchFolder folder;
-    const fs::path copy = folder.path() / "gone" / "orvanthe";
-    fs::create_directory(copy.parent_path());
-    fs::copy_file(PROGRAM_PATH, copy);
-    const int programFile = open(copy.c_str(), O_RDONLY);
-    ASSERT_GE(programFile, 0);
-    fs::remove_all(copy.parent_path());
+// Each call that can fail during set-up made to fail, in both programs: the
+// whole of standard output and the status, and the recorder leaves no file.
+struct PlantedFailure {
+    const char *name;
+    const char *program;
+    const char *call; // made to fail, empty for none
+    int exitStatus;
+    std::string out;
+    std::string err;
+};
 
-    const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(programFile);
+void PrintTo(const PlantedFailure &failure, std::ostream *out) {
+    *out << failure.name;
+}
+
+const std::string gifNoMemory = GifErrorString(E_GIF_ERR_NOT_ENOUGH_MEM);
+
+const PlantedFailure plantedFailures[] = {
+    {"DemoNothing", PLANTED_PROGRAM_PATH, "", 0, "", ""},
+    {"DemoSdlInit", PLANTED_PROGRAM_PATH, "SDL_Init", 255, "SDL_Init error: planted failure\n", ""},
+    {"DemoSetVideoMode", PLANTED_PROGRAM_PATH, "SDL_SetVideoMode", 255,
+     "SDL_SetVideoMode error: planted failure\n", ""},
+    {"DemoTtfInit", PLANTED_PROGRAM_PATH, "TTF_Init", 255, "TTF_Init error: planted failure", ""},
+    {"DemoOpenFont", PLANTED_PROGRAM_PATH, "TTF_OpenFont", 255,
+     "TTF_OpenFont error: planted failure", ""},
+    {"DemoStripMemory", PLANTED_PROGRAM_PATH, "malloc", 255,
+     "malloc error: no memory for a strip of 8 glyphs\n", ""},
+    {"RecorderNothing", PLANTED_RECORDER_PATH, "", 0, "", ""},
+    {"RecorderSdlInit", PLANTED_RECORDER_PATH, "SDL_Init", 255, "SDL_Init error: planted failure\n",
+     ""},
+    {"RecorderSetVideoMode", PLANTED_RECORDER_PATH, "SDL_SetVideoMode", 255,
+     "SDL_SetVideoMode error: planted failure\n", ""},
+    {"RecorderTtfInit", PLANTED_RECORDER_PATH, "TTF_Init", 255, "TTF_Init error: planted failure",
+     ""},
+    {"RecorderOpenFont", PLANTED_RECORDER_PATH, "TTF_OpenFont", 255,
+     "TTF_OpenFont error: planted failure", ""},
+    {"RecorderStripMemory", PLANTED_RECORDER_PATH, "malloc", 255,
+     "malloc error: no memory for a strip of 8 glyphs\n", ""},
+    {"RecorderEncoding", PLANTED_RECORDER_PATH, "EGifPutImageDesc", 1, "",
+     "orvanthe-record: cannot encode out.gif: " + gifNoMemory + "\n"},
+};
+
+class PlantedFailureTest : public testing::TestWithParam<PlantedFailure> {};
+
+TEST_P(PlantedFailureTest, PrintsExactlyItsMessageAndEndsWithItsStatus) {
+    const PlantedFailure &failure = GetParam();
+    const bool recorder = failure.program == std::string(PLANTED_RECORDER_PATH);
+    ScratchFolder folder;
+    ProcessOptions options = fromRoot;
+    options.setEnvironment = {std::string("ORVANTHE_FAIL=") + failure.call};
+    options.workingDirectory = folder.path();
+    const std::vector<std::string> argv =
+        recorder ? std::vector<std::string>{"orvanthe-record", "out.gif"}
+                 : std::vector<std::string>{"orvanthe"};
+
+    const ProcessResult result = runProcess(failure.program, argv, options);
+
+    EXPECT_EQ(result.out, failure.out);
+    EXPECT_EQ(result.err, failure.err);
+    EXPECT_EQ(result.exitStatus, failure.exitStatus);
+    const std::vector<std::string> entries = folder.entries();
+    if (recorder && failure.exitStatus == 0) {
+        EXPECT_EQ(entries, std::vector<std::string>{"out.gif"});
+    } else {
+        EXPECT_EQ(entries, std::vector<std::string>{}) << "nothing left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, PlantedFailureTest, testing::ValuesIn(plantedFailures),
+                         [](const auto &named) { return std::string(named.param.name); });
+
+struct UnreachableFolder {
+    const char *name;
+    const char *program;
+    std::vector<std::string> argv; // a usage error in the demo, were it reached
+    std::string err;
+};
+
+void PrintTo(const UnreachableFolder &unreachable, std::ostream *out) {
+    *out << unreachable.name;
+}
+
+const UnreachableFolder unreachableFolders[] = {
+    {"Demo",
+     PROGRAM_PATH,
+     {"orvanthe", "x"},
+     "orvanthe: cannot enter the program's directory: No such file or directory\n"},
+    {"Recorder",
+     RECORDER_PATH,
+     {"orvanthe-record", "out.gif", "font.ttf", "abc", "x"},
+     "orvanthe-record: cannot enter the program's directory: No such file or directory\n"},
+};
+
+class UnreachableFolderTest : public testing::TestWithParam<UnreachableFolder> {};
+
+TEST_P(UnreachableFolderTest, EndsWithStatus20BeforeTheRunLeavingNothingBehind) {
+    const UnreachableFolder &unreachable = GetParam();
+    ScratchFolder folder;
+    ProcessOptions options = fromRoot;
+    options.workingDirectory = folder.path();
+
     const ProcessResult result =
-        runProcess(viaDescriptor, {"orvanthe", "x"}, fromRoot); // a usage error, were it reached
-    close(programFile);
+        runFromVanishedFolder(unreachable.program, unreachable.argv, options);
 
     EXPECT_EQ(result.exitStatus, 20);
     EXPECT_EQ(result.out, "");
-    EXPECT_TRUE(startsWith(result.err, "orvanthe: cannot enter the program's directory: "))
-        << result.err;
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
+    EXPECT_EQ(result.err, unreachable.err);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, UnreachableFolderTest, testing::ValuesIn(unreachableFolders),
+                         [](const auto &named) { return std::string(named.param.name); });
 
 } // namespace

@@ -87,4 +87,21 @@ TEST(StopSignal, IgnoredFromTheStartStaysIgnored) {
     EXPECT_EQ(result.exitStatus, 0);
 }
 
+// SIGTERM sent from inside a blit in the middle of a frame: the frame being
+// drawn is still shown, and nothing after it.
+TEST(StopSignal, ArrivingWhileAFrameIsDrawnEndsTheRunAfterShowingThatFrame) {
+    for (const char *blit : {"1", "301", "302"}) {
+        ProcessOptions options;
+        options.workingDirectory = "/";
+        options.setEnvironment = {std::string("ORVANTHE_STOP_AT_BLIT=") + blit};
+
+        const ProcessResult result = runProcess(PLANTED_PROGRAM_PATH, {"orvanthe"}, options);
+
+        EXPECT_EQ(result.signal, SIGTERM)
+            << "blit " << blit << ", exit status " << result.exitStatus;
+        ASSERT_NE(result.err.find("stop\n"), std::string::npos) << "blit " << blit;
+        EXPECT_EQ(result.err.substr(result.err.find("stop\n")), "stop\nflip\n") << "blit " << blit;
+    }
+}
+
 } // namespace

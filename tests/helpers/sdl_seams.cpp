@@ -8,6 +8,8 @@ namespace {
 
 struct DrawSeam {
     bool record = true;
+    bool refuseMallocs = false;
+    long refusedMallocs = 0;
     bool blitEveryGlyph = false;
     std::function<void(std::size_t, const SDL_Rect &)> observer;
     long realBlits = 0;
@@ -21,6 +23,11 @@ DrawSeam &drawSeam() {
 std::string &refusedCharacters() {
     static std::string characters;
     return characters;
+}
+
+std::vector<SdlBlit> &pendingSdlBlits() {
+    static std::vector<SdlBlit> blits;
+    return blits;
 }
 
 std::vector<BlitRecord> &pendingBlits() {
@@ -50,6 +57,19 @@ std::vector<FrameRecord> &frames() {
     return recorded;
 }
 
+std::vector<std::vector<SdlBlit>> &sdlBlitsByFrame() {
+    static std::vector<std::vector<SdlBlit>> recorded;
+    return recorded;
+}
+
+void refuseMallocs(bool refuse) {
+    drawSeam().refuseMallocs = refuse;
+}
+
+long refusedMallocs() {
+    return drawSeam().refusedMallocs;
+}
+
 int renderCalls() {
     return renderCount();
 }
@@ -59,6 +79,8 @@ void resetSeams() {
     frameEvents().clear();
     frames().clear();
     pendingBlits().clear();
+    sdlBlitsByFrame().clear();
+    pendingSdlBlits().clear();
     refusedCharacters().clear();
     flipObserver() = nullptr;
     drawSeam() = DrawSeam{};
@@ -97,6 +119,8 @@ int __wrap_SDL_Flip(SDL_Surface *screen) {
     frameEvents().push_back({FrameEvent::Flip, screen, 0});
     frames().push_back({std::move(pendingBlits())});
     pendingBlits().clear();
+    sdlBlitsByFrame().push_back(std::move(pendingSdlBlits()));
+    pendingSdlBlits().clear();
     return 0;
 }
 
@@ -108,6 +132,9 @@ int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, 
 
 int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect) {
     ++drawSeam().realBlits;
+    if (dstrect != nullptr) {
+        pendingSdlBlits().push_back({src, dstrect->x, dstrect->y});
+    }
     return __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
 }
 
@@ -139,6 +166,16 @@ Sint32 __wrap_drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, S
         drawSeam().observer(i, box);
     }
     return advance;
+}
+
+void *__real_malloc(std::size_t size);
+
+void *__wrap_malloc(std::size_t size) {
+    if (drawSeam().refuseMallocs) {
+        ++drawSeam().refusedMallocs;
+        return nullptr;
+    }
+    return __real_malloc(size);
 }
 
 SDL_Surface *__real_TTF_RenderText_Blended(TTF_Font *font, const char *text, SDL_Color fg);

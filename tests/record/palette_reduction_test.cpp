@@ -43,6 +43,24 @@ const Reduction reductions[] = {
     {"ManyPixelsOfOneColourOutweighTheRest",
      joined({repeated(0x000080, 1000), {0x000000, 0x0000FF}}), 2,
      joined({repeated(0x000080, 1000), {0x000000, 0x000080}})},
+    // A mean halfway between two values rounds up.
+    {"MeanRoundsToNearest", {0x000010, 0x000011}, 1, {0x000011, 0x000011}},
+    // Colours carried alike are cut into halves of two each.
+    {"CutWhereHalfThePixelsLie",
+     {0x000000, 0x000010, 0x000020, 0x000030},
+     2,
+     {0x000008, 0x000008, 0x000028, 0x000028}},
+    // Green spreads over 100, red over 10: the cut goes across green.
+    {"CutAcrossTheWidestChannel",
+     {0x000000, 0x006400, 0x0A0000, 0x0A6400},
+     2,
+     {0x050000, 0x056400, 0x050000, 0x056400}},
+    // After the first cut, {0, 2} spans 2 and {100, 200} spans 100: the
+    // wider group is cut next.
+    {"WidestGroupIsCutFirst",
+     {0x000000, 0x000002, 0x000064, 0x0000C8},
+     3,
+     {0x000001, 0x000001, 0x000064, 0x0000C8}},
 };
 
 class PaletteReductionTest : public testing::TestWithParam<Reduction> {};

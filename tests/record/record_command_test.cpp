@@ -5,6 +5,7 @@
 #include "scratch_folder.h"
 #include "test_text.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -44,6 +45,9 @@ const RefusedCommand refusedCommands[] = {
     {"LoopAfterOutput", {"out.gif", "--loop"}},
     {"LoopTwice", {"--loop", "--loop", "out.gif"}},
     {"AnotherOption", {"--help"}},
+    {"WordThatBeginsLikeLoop", {"--loopy", "out.gif"}},
+    {"LoopWithAValue", {"--loop=1", "out.gif"}},
+    {"OutputBeginningWithADash", {"-out.gif"}},
     {"EmptyOutput", {""}},
 };
 
@@ -193,6 +197,26 @@ TEST(RecordingProgress, IsOneLineRewrittenAtEveryFrameOnATerminal) {
     EXPECT_NE(result.err.find(lastFrame + done), std::string::npos);
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.gif"});
+}
+
+TEST(RecordingProgress, FailureEndsTheProgressLineBeforeItsMessage) {
+    ScratchFolder folder;
+    ProcessOptions onTerminal;
+    onTerminal.errorOnTerminal = true;
+    onTerminal.fileSizeLimitBytes = 64 * 1024; // full partway through the run
+
+    const ProcessResult result = record(folder, {"out.gif"}, onTerminal);
+
+    EXPECT_EQ(result.exitStatus, 1);
+    const std::string message = "orvanthe-record: cannot write out.gif: File too large\r\n";
+    ASSERT_GT(result.err.size(), message.size());
+    const std::string progress = result.err.substr(0, result.err.size() - message.size());
+    EXPECT_EQ(result.err.substr(progress.size()), message) << result.err.substr(0, 200);
+    EXPECT_TRUE(startsWith(progress, "\rorvanthe-record: recording frame 1\r"));
+    ASSERT_GE(progress.size(), 3u);
+    EXPECT_EQ(progress.substr(progress.size() - 2), "\r\n") << "the progress line ended";
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(progress[progress.size() - 3])));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 
 class StoppedRecordingTest : public testing::TestWithParam<int> {};

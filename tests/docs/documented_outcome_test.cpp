@@ -1,0 +1,371 @@
+// The exit statuses and messages that README.md, docs/behaviour.md and the
+// two manual pages list, against what the programs do. Each outcome below
+// is first brought about by running a program; every document must then list
+// exactly these (docs/behaviour.md, which names only some, none other).
+#include "process.h"
+#include "test_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+// A status ("255", or "128+N" for an end by signal N) and the message's
+// fixed text as documented, placeholders in capitals (PROGRAM, N, OUTPUT),
+// the reason that follows left out. Empty for no message of its own.
+using Outcome = std::pair<std::string, std::string>;
+using Outcomes = std::set<Outcome>;
+
+const std::string signalStatus = "128+N";
+
+struct ProvokedOutcome {
+    Outcome outcome;
+    bool recorder;
+    std::vector<std::string> argv;
+    std::string plantedFailure; // made to fail in the run
+    bool fromVanishedFolder;
+    std::string stopAtBlit; // SIGTERM from inside this blit
+};
+
+const char *const noFont = "no-such-font.ttf";
+
+const ProvokedOutcome provokedOutcomes[] = {
+    {{"0", ""}, false, {"orvanthe"}, "", false, ""},
+    {{"255", "The correct syntax is: PROGRAM font dimension string"},
+     false,
+     {"PROGRAM", "x"},
+     "",
+     false,
+     ""},
+    {{"255", "The second argument must be an int"},
+     false,
+     {"p", noFont, "abc", "x"},
+     "",
+     false,
+     ""},
+    {{"255", "SDL_Init error:"}, false, {"orvanthe"}, "SDL_Init", false, ""},
+    {{"255", "SDL_SetVideoMode error:"}, false, {"orvanthe"}, "SDL_SetVideoMode", false, ""},
+    {{"255", "TTF_Init error:"}, false, {"orvanthe"}, "TTF_Init", false, ""},
+    {{"255", "TTF_OpenFont error:"}, false, {"orvanthe"}, "TTF_OpenFont", false, ""},
+    {{"255", "malloc error: no memory for a strip of N glyphs"},
+     false,
+     {"orvanthe"},
+     "malloc",
+     false,
+     ""},
+    {{"20", "orvanthe: cannot enter the program's directory:"}, false, {"orvanthe"}, "", true, ""},
+    {{signalStatus, ""}, false, {"orvanthe"}, "", false, "1"},
+    {{"0", ""}, true, {"orvanthe-record", "out.gif"}, "", false, ""},
+    {{"2", "Usage: orvanthe-record [--loop] OUTPUT.gif [FONT SIZE TEXT]"},
+     true,
+     {"orvanthe-record"},
+     "",
+     false,
+     ""},
+    {{"1", "orvanthe-record: cannot write OUTPUT:"},
+     true,
+     {"orvanthe-record", "no-such-folder/out.gif"},
+     "",
+     false,
+     ""},
+    {{"1", "orvanthe-record: cannot encode OUTPUT:"},
+     true,
+     {"orvanthe-record", "out.gif"},
+     "EGifPutImageDesc",
+     false,
+     ""},
+    // The demo's own message, which the table of the demo holds.
+    {{"255", ""}, true, {"orvanthe-record", "out.gif", noFont, "35", "x"}, "", false, ""},
+    {{"20", "orvanthe-record: cannot enter the program's directory:"},
+     true,
+     {"orvanthe-record", "out.gif"},
+     "",
+     true,
+     ""},
+    {{signalStatus, ""}, true, {"orvanthe-record", "out.gif"}, "", false, "1"},
+};
+
+Outcomes knownOutcomes(bool recorder) {
+    Outcomes outcomes;
+    for (const ProvokedOutcome &provoked : provokedOutcomes) {
+        if (provoked.recorder == recorder) {
+            outcomes.insert(provoked.outcome);
+        }
+    }
+    return outcomes;
+}
+
+Outcomes numberedOnly(Outcomes outcomes) {
+    std::erase_if(outcomes, [](const Outcome &o) { return o.first == signalStatus; });
+    return outcomes;
+}
+
+std::string replaceAll(std::string text, const std::string &from, const std::string &to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+class ProvokedOutcomeTest : public testing::TestWithParam<ProvokedOutcome> {};
+
+std::string nameOf(const ProvokedOutcome &provoked) {
+    std::string name = std::string(provoked.recorder ? "Recorder" : "Demo") + "Status" +
+                       (provoked.outcome.first == signalStatus ? "Signal" : provoked.outcome.first);
+    const std::string &message = provoked.outcome.second;
+    for (std::size_t k = 0; k < message.size(); ++k) {
+        // The message's words run together, each capitalised.
+        if (std::isalnum(static_cast<unsigned char>(message[k]))) {
+            const bool wordStart = k == 0 || message[k - 1] == ' ';
+            name += wordStart ? static_cast<char>(std::toupper(message[k])) : message[k];
+        }
+    }
+    return name;
+}
+
+void PrintTo(const ProvokedOutcome &provoked, std::ostream *out) {
+    *out << nameOf(provoked);
+}
+
+TEST_P(ProvokedOutcomeTest, TheProgramEndsAsDocumented) {
+    const ProvokedOutcome &provoked = GetParam();
+    ProcessOptions options;
+    options.workingDirectory = "/tmp";
+    if (!provoked.plantedFailure.empty()) {
+        options.setEnvironment.push_back("ORVANTHE_FAIL=" + provoked.plantedFailure);
+    }
+    if (!provoked.stopAtBlit.empty()) {
+        options.setEnvironment.push_back("ORVANTHE_STOP_AT_BLIT=" + provoked.stopAtBlit);
+    }
+    const std::string program = provoked.recorder ? PLANTED_RECORDER_PATH : PLANTED_PROGRAM_PATH;
+    std::vector<std::string> argv = provoked.argv;
+    std::string output;
+    if (provoked.recorder && argv.size() > 1) {
+        // A file of its own for each run, removed again by a complete one.
+        output = "/tmp/orvanthe-documented-" + std::to_string(getpid()) + "-" + argv[1];
+        argv[1] = output;
+    }
+    const ProcessResult result = provoked.fromVanishedFolder
+                                     ? runFromVanishedFolder(program, argv, options)
+                                     : runProcess(program, argv, options);
+    if (!output.empty()) {
+        std::remove(output.c_str());
+    }
+
+    const auto &[status, message] = provoked.outcome;
+    if (status == signalStatus) {
+        EXPECT_EQ(result.signal, SIGTERM);
+        return; // what the seam notes on standard error is no message
+    }
+    EXPECT_EQ(std::to_string(result.exitStatus), status);
+    // Where the message goes: the recorder's own on standard error, all the
+    // demo's on standard output but the one of status 20.
+    const bool onError = status == "20" || (provoked.recorder && status != "255");
+    const std::string &shown = onError ? result.err : result.out;
+    std::string expected = replaceAll(message, "PROGRAM", argv.empty() ? "" : argv[0]);
+    expected = replaceAll(expected, "OUTPUT:", output + ":");
+    if (message.find(" N ") != std::string::npos) {
+        expected = replaceAll(expected, " N ", " 8 ");
+    }
+    if (message.empty() && status != "255") {
+        EXPECT_EQ(shown, "");
+    } else {
+        EXPECT_TRUE(startsWith(shown, expected)) << "'" << shown << "' for '" << expected << "'";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, ProvokedOutcomeTest, testing::ValuesIn(provokedOutcomes),
+                         [](const auto &named) { return nameOf(named.param); });
+
+// Reading the documents.
+
+std::string readDocument(const std::string &relative) {
+    std::ifstream in(std::string(SOURCE_DIR) + "/" + relative);
+    EXPECT_TRUE(in) << relative;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string trimmed(std::string text) {
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!text.empty() && blank(static_cast<unsigned char>(text.back()))) {
+        text.pop_back();
+    }
+    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+    return text;
+}
+
+// A message as documented, without the reason or ellipsis that ends it.
+std::string messageText(std::string text) {
+    text = trimmed(text);
+    for (const std::string ending : {"...", "reason"}) {
+        if (text.size() >= ending.size() &&
+            text.compare(text.size() - ending.size(), ending.size(), ending) == 0) {
+            text = trimmed(text.substr(0, text.size() - ending.size()));
+        }
+    }
+    return text;
+}
+
+// The table of the README section that starts with heading.
+Outcomes readmeTable(const std::string &readme, const std::string &heading) {
+    Outcomes outcomes;
+    bool inSection = false;
+    for (const std::string &line : linesOf(readme)) {
+        if (startsWith(line, "## ")) {
+            inSection = line == heading;
+            continue;
+        }
+        if (!inSection || !startsWith(line, "| ") || startsWith(line, "| exit status")) {
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::istringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');) {
+            cells.push_back(trimmed(cell));
+        }
+        if (cells.size() < 3 || !std::isdigit(static_cast<unsigned char>(cells[0][0]))) {
+            continue;
+        }
+        std::string status = cells[0].substr(0, cells[0].find_first_not_of("0123456789"));
+        if (startsWith(cells[0], "128 + N")) {
+            status = signalStatus;
+        }
+        const std::string &said = cells.back();
+        const std::size_t open = said.find('`');
+        const std::string message =
+            open == std::string::npos
+                ? ""
+                : messageText(said.substr(open + 1, said.find('`', open + 1) - open - 1));
+        outcomes.insert({status, message});
+    }
+    return outcomes;
+}
+
+std::string plainRoff(std::string line) {
+    for (const auto &[from, to] : std::vector<std::pair<std::string, std::string>>{{"\\fI", ""},
+                                                                                   {"\\fB", ""},
+                                                                                   {"\\fR", ""},
+                                                                                   {"\\fP", ""},
+                                                                                   {"\\-", "-"},
+                                                                                   {"\\(aq", "'"},
+                                                                                   {"\\%", ""}}) {
+        line = replaceAll(line, from, to);
+    }
+    return line;
+}
+
+// The numbered statuses of a manual page's EXIT STATUS section: each tagged
+// paragraph's status, with the messages of its examples.
+Outcomes manPageStatuses(const std::string &page) {
+    Outcomes outcomes;
+    bool inSection = false;
+    bool tagNext = false;
+    bool inExample = false;
+    bool statusHasMessage = true;
+    std::string status;
+    const auto closeStatus = [&] {
+        if (!status.empty() && !statusHasMessage) {
+            outcomes.insert({status, ""});
+        }
+        status.clear();
+    };
+    for (const std::string &line : linesOf(page)) {
+        if (startsWith(line, ".SH")) {
+            closeStatus();
+            inSection = line == ".SH \"EXIT STATUS\"";
+            continue;
+        }
+        if (!inSection) {
+            continue;
+        }
+        if (tagNext) {
+            tagNext = false;
+            closeStatus();
+            status = trimmed(plainRoff(line.substr(line.find(' ') + 1)));
+            statusHasMessage = false;
+        } else if (line == ".TP") {
+            tagNext = true;
+        } else if (line == ".PP") {
+            closeStatus();
+        } else if (line == ".EX") {
+            inExample = true;
+        } else if (line == ".EE") {
+            inExample = false;
+        } else if (inExample && !status.empty()) {
+            outcomes.insert({status, messageText(plainRoff(line))});
+            statusHasMessage = true;
+        }
+    }
+    closeStatus();
+    return outcomes;
+}
+
+// Every "`message`, status" and "`message` and ends with status".
+Outcomes behaviourMentions(const std::string &text) {
+    Outcomes outcomes;
+    const std::regex mention("`([^`]+)`(?:, | and ends with )([0-9]+)\\b");
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), mention);
+         match != std::sregex_iterator(); ++match) {
+        outcomes.insert({(*match)[2].str(), messageText((*match)[1].str())});
+    }
+    return outcomes;
+}
+
+std::string listed(const Outcomes &outcomes) {
+    std::string text;
+    for (const auto &[status, message] : outcomes) {
+        text += "\n  " + status + ": '" + message + "'";
+    }
+    return text;
+}
+
+void expectSame(const Outcomes &documented, const Outcomes &known, const std::string &where) {
+    EXPECT_EQ(documented, known) << where << " lists:" << listed(documented)
+                                 << "\nthe programs do:" << listed(known);
+}
+
+TEST(DocumentedOutcomes, ReadmeTablesListWhatTheProgramsDo) {
+    const std::string readme = readDocument("README.md");
+    expectSame(readmeTable(readme, "## Messages and exit statuses"), knownOutcomes(false),
+               "README.md, the demo");
+    expectSame(readmeTable(readme, "## Recording"), knownOutcomes(true), "README.md, the recorder");
+}
+
+TEST(DocumentedOutcomes, ManualPagesListWhatTheProgramsDo) {
+    expectSame(manPageStatuses(readDocument("man/orvanthe.6")), numberedOnly(knownOutcomes(false)),
+               "orvanthe(6)");
+    expectSame(manPageStatuses(readDocument("man/orvanthe-record.6")),
+               numberedOnly(knownOutcomes(true)), "orvanthe-record(6)");
+}
+
+TEST(DocumentedOutcomes, BehaviourNamesOnlyWhatTheDemoDoes) {
+    const Outcomes mentioned = behaviourMentions(readDocument("docs/behaviour.md"));
+    EXPECT_FALSE(mentioned.empty());
+    const Outcomes known = knownOutcomes(false);
+    for (const Outcome &outcome : mentioned) {
+        EXPECT_TRUE(known.count(outcome) == 1)
+            << "docs/behaviour.md: " << outcome.first << ": '" << outcome.second << "'";
+    }
+}
+
+} // namespace
