@@ -106,3 +106,13 @@ web_build_packages=(emscripten cmake make dpkg-dev xz-utils fonts-dejavu-core fo
 
 # What the browser test needs: a browser, and a web server for the page.
 web_test_packages=(chromium python3)
+
+# The Debian mirror this machine's apt takes its packages from.
+debian_mirror() {
+    local codename
+    # shellcheck source=/dev/null # the system's own file
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    # shellcheck disable=SC2016 # a field of apt-get's format, not of the shell
+    apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 'Origin: Debian' \
+        'Label: Debian' "Codename: $codename" | head -n 1
+}
