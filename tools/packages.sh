@@ -45,6 +45,10 @@ virtual_display_packages=(xvfb x11-utils)
 # back), and the benchmarks' framework.
 test_packages=(googletest libgtest-dev libx11-dev)
 benchmark_packages=(libbenchmark-dev)
+# The checks beside the suite: the formatting, the shell scripts, valgrind.
+check_packages=(git clang-format shellcheck valgrind)
+# The command-line fuzzer: clang with libFuzzer's runtime.
+fuzz_packages=(clang libclang-rt-dev)
 # Building a Debian package; its Build-Depends come from debian/control
 # (install_build_dependencies).
 packaging_packages=(dpkg-dev)
