@@ -5,14 +5,23 @@
 # The Debian packages that the scripts in this folder install, and the
 # function that installs them. Sourced by those scripts.
 
+# Runs a command as root: through sudo unless this script runs as root.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -- "$@"; fi
+}
+
+# Runs apt-get as root, without questions.
+apt_get() {
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -q "$@"
+}
+
 # Installs the Debian packages named as arguments that are not installed yet.
 install_missing_packages() {
     install_missing_packages_through "" "$@"
 }
 
 # The same on another system: RUN, the name of a command, runs its arguments
-# as root there; "" is this machine, where apt-get goes through sudo unless
-# this script runs as root.
+# as root there; "" is this machine (apt_get).
 install_missing_packages_through() {
     local run=$1
     shift
@@ -26,12 +35,11 @@ install_missing_packages_through() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local as_root=()
-    [ -z "$run" ] && [ "$(id -u)" -ne 0 ] && as_root=(sudo)
     echo "Installing ${missing[*]}" >&2
-    $run "${as_root[@]}" apt-get update -q
-    $run "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+    local apt=(apt_get)
+    [ -n "$run" ] && apt=("$run" env DEBIAN_FRONTEND=noninteractive apt-get -q)
+    "${apt[@]}" update
+    "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 # What building the demo and its recorder needs.
@@ -58,12 +66,11 @@ package_check_packages=(lintian autopkgtest man-db devscripts desktop-file-utils
 
 # Whether the SDL 1.2 that builds link against is the classic one (Debian 12),
 # beside which the SDL2-backed one is a package of its own. From Debian 13 on
-# libsdl1.2-dev brings the SDL2-backed build, which reports patch levels from
-# 50 up, and no classic one exists. Call it after installing build_packages.
+# the SDL 1.2 library package is built from sdl12-compat's source, and no
+# classic one exists. Call it after installing build_packages.
 linked_sdl_is_classic() {
-    local version
-    version=$(pkg-config --modversion sdl)
-    [ "${version##*.}" -lt 50 ]
+    # shellcheck disable=SC2016 # a field of dpkg-query's format, not of the shell
+    [ "$(dpkg-query -W -f='${source:Package}' libsdl1.2debian)" = libsdl1.2 ]
 }
 
 # Installs the SDL2-backed SDL 1.2 beside a classic one; nothing where the
@@ -87,12 +94,9 @@ install_build_dependencies() {
     local dir=$1
     install_missing_packages "${packaging_packages[@]}"
     (cd "$dir" && dpkg-checkbuilddeps 2>/dev/null) && return 0
-    local as_root=()
-    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
     echo "Installing the build dependencies of $dir" >&2
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get build-dep -y -q --no-install-recommends "$(realpath "$dir")/"
+    apt_get update
+    apt_get build-dep -y --no-install-recommends "$(realpath "$dir")/"
 }
 
 # Copies the files that git tracks in this checkout, as they are in the

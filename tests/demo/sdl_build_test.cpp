@@ -1,13 +1,12 @@
 // The suite runs once on each SDL 1.2 build; make sure it got the one it asked for.
+#include "sdl_build.h"
+
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
-
-// The SDL2-backed build reports patch levels from 50 up, the classic one 15.
-constexpr int firstCompatPatchLevel = 50;
 
 TEST(SdlBuild, IsTheOneThisRunWasMeantFor) {
     const char *expected = std::getenv("ORVANTHE_EXPECTED_SDL");
@@ -17,7 +16,7 @@ TEST(SdlBuild, IsTheOneThisRunWasMeantFor) {
     const SDL_version *linked = SDL_Linked_Version();
     EXPECT_EQ(linked->major, 1);
     EXPECT_EQ(linked->minor, 2);
-    const bool compat = linked->patch >= firstCompatPatchLevel;
+    const bool compat = runsOnSdl12Compat();
     EXPECT_EQ(compat ? "compat" : "classic", std::string(expected))
         << "SDL 1.2." << int(linked->patch);
 }

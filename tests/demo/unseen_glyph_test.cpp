@@ -9,6 +9,7 @@
 // only its emptiness is asked of SDL.
 #include "demo/rise.h"
 #include "demo/wave.h"
+#include "sdl_build.h"
 #include "sdl_fixture.h"
 #include "test_text.h"
 
@@ -36,9 +37,6 @@ class UnseenGlyphTest : public SdlTest {
 
     TTF_Font *sizedFont_ = nullptr;
 };
-
-// The SDL2-backed build reports patch levels from 50 up, the classic one 15.
-constexpr int firstCompatPatchLevel = 50;
 
 std::string describe(const SDL_Rect &r) {
     return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
@@ -82,10 +80,6 @@ bool same(const SDL_Rect &a, const SDL_Rect &b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-bool isClassicSdl() {
-    return SDL_Linked_Version()->patch < firstCompatPatchLevel;
-}
-
 TEST_F(UnseenGlyphTest, BoxGetsWhatTheProgramPromisesAndOnlyGlyphsOnTheScreenReachSdl) {
     const SDL_Rect smallerClip = {120, 45, 300, 200};
     int placedElsewhereBySdl = 0;
@@ -109,7 +103,7 @@ TEST_F(UnseenGlyphTest, BoxGetsWhatTheProgramPromisesAndOnlyGlyphsOnTheScreenRea
                 if (!onTheScreen) {
                     EXPECT_TRUE(blitted.w == 0 || blitted.h == 0);
                     // The promise is what the classic build leaves.
-                    if (isClassicSdl()) {
+                    if (!runsOnSdl12Compat()) {
                         EXPECT_TRUE(same(blitted, expected))
                             << "at " << p.x << "," << p.y << " the classic blit leaves "
                             << describe(blitted) << ", the promise is " << describe(expected);

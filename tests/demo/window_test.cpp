@@ -5,6 +5,7 @@
 #include "demo/display.h"
 #include "demo/run.h"
 #include "demo/startup.h"
+#include "sdl_build.h"
 #include "x_screen.h"
 
 #include <cstdlib>
@@ -136,8 +137,7 @@ class PresentationTest : public testing::TestWithParam<PresentationCase> {};
 
 // In a child process, so that no library a case maps stays for the next one.
 TEST_P(PresentationTest, FollowsTheUsersEnvironmentFirst) {
-    constexpr int firstCompatPatchLevel = 50; // the classic build reports 15
-    if (SDL_Linked_Version()->patch < firstCompatPatchLevel) {
+    if (!runsOnSdl12Compat()) {
         GTEST_SKIP() << "the classic SDL 1.2 never draws with OpenGL here";
     }
     const PresentationCase &presentation = GetParam();
