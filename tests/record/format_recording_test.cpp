@@ -24,15 +24,17 @@ constexpr int frameDelayMs = 20;
 constexpr const char *defaultText = "Orvanthe";
 constexpr std::size_t rgbBytes = 3;
 
-// What a frame of yuv420p video may differ by from the screen, measured on
-// the runs below: chroma at half resolution blurs the orange edges of the
-// glyphs against black, the one visible loss.
+// What a frame of yuv420p video may differ by from the screen: chroma at
+// half resolution blurs the orange edges of the glyphs against black, the
+// one visible loss. The runs below measured up to 152 on a channel and 0.52
+// on average over a frame (the wide text's), with some room added for other
+// encoder versions.
 struct ErrorBound {
     int largestChannelError; // on any channel of any pixel
     double meanChannelError; // over every channel of a frame
 };
 constexpr ErrorBound exact = {0, 0};
-constexpr ErrorBound yuv420Bound = {100, 1.0};
+constexpr ErrorBound yuv420Bound = {170, 0.8};
 
 enum class Decoder { Pillow, Ffmpeg };
 
