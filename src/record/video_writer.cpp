@@ -217,6 +217,12 @@ bool encode(VideoWriter &writer, const AVFrame *frame) {
         return failWith(writer, status);
     }
     while ((status = avcodec_receive_packet(writer.encoder, writer.packet)) == 0) {
+        // Every frame lasts one tick of the frame rate. Said in each packet,
+        // so that the container's length covers the last frame too, which a
+        // player otherwise cuts (MP4's edit list, for one).
+        if (writer.packet->duration == 0) {
+            writer.packet->duration = 1;
+        }
         av_packet_rescale_ts(writer.packet, writer.encoder->time_base, writer.stream->time_base);
         writer.packet->stream_index = writer.stream->index;
         status = av_interleaved_write_frame(writer.container, writer.packet);
