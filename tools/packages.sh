@@ -42,16 +42,17 @@ install_missing_packages_through() {
     "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
-# What building the demo and its recorder needs.
+# What building the demo and its recorder needs, every recorded format included.
 build_packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libgif-dev fonts-dejavu-core
-    fontconfig)
+    fontconfig libwebp-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev)
 # The SDL2-backed SDL 1.2, which the tests and the benchmarks also run on.
 compat_sdl_packages=(libsdl1.2-compat)
 # A virtual X display, and the probe that sees when it takes clients.
 virtual_display_packages=(xvfb x11-utils)
-# The test suite's framework and Xlib's headers (a test reads the X display
-# back), and the benchmarks' framework.
-test_packages=(googletest libgtest-dev libx11-dev)
+# The test suite's framework, Xlib's headers (a test reads the X display
+# back) and the decoders that read the recordings back (Pillow for GIF and
+# WebP, the ffmpeg commands for video); the benchmarks' framework.
+test_packages=(googletest libgtest-dev libx11-dev python3-pil ffmpeg)
 benchmark_packages=(libbenchmark-dev)
 # The checks beside the suite: the formatting, the shell scripts, valgrind.
 check_packages=(git clang-format shellcheck valgrind)

@@ -269,6 +269,45 @@ bool writeFilePalette(GifWriter &writer) {
     return true;
 }
 
+constexpr int msPerCentisecond = 10;
+
+GifWriter &gifOf(void *state) {
+    return *static_cast<GifWriter *>(state);
+}
+
+const GifWriter &gifOf(const void *state) {
+    return *static_cast<const GifWriter *>(state);
+}
+
+bool openForRecording(void *state, const FrameTarget &target) {
+    return openGifWriter(gifOf(state), target.file, target.width, target.height, target.loop);
+}
+
+bool addRecordedFrame(void *state, const std::uint32_t *pixels, int delayMs) {
+    return writeGifFrame(gifOf(state), pixels, (delayMs + msPerCentisecond / 2) / msPerCentisecond);
+}
+
+bool closeForRecording(void *state) {
+    return closeGifWriter(gifOf(state));
+}
+
+bool failedWritingFile(const void *state) {
+    return gifOf(state).writeErrno != 0;
+}
+
+std::string describeForRecording(const void *state) {
+    return describeGifFailure(gifOf(state));
+}
+
+void destroyGifWriter(void *state) {
+    GifWriter &writer = gifOf(state);
+    if (writer.gif != nullptr) {
+        int ignored = 0;
+        EGifCloseFile(writer.gif, &ignored);
+    }
+    delete &writer;
+}
+
 } // namespace
 
 bool openGifWriter(GifWriter &writer, std::FILE *file, int width, int height, bool loop) {
@@ -333,4 +372,14 @@ std::string describeGifFailure(const GifWriter &writer) {
     }
     const char *reason = GifErrorString(writer.gifError);
     return reason != nullptr ? reason : "unknown GIF error " + std::to_string(writer.gifError);
+}
+
+FrameWriter gifFrameWriter() {
+    return {.state = new GifWriter{},
+            .open = openForRecording,
+            .addFrame = addRecordedFrame,
+            .close = closeForRecording,
+            .failedWriting = failedWritingFile,
+            .describeFailure = describeForRecording,
+            .destroy = destroyGifWriter};
 }

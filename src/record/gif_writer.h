@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame_writer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -48,3 +50,7 @@ bool closeGifWriter(GifWriter &writer);
 
 // The first failure, as the reason for a message.
 std::string describeGifFailure(const GifWriter &writer);
+
+// The GIF writer behind the recording's interface; a frame's delay is
+// rounded to hundredths of a second.
+FrameWriter gifFrameWriter();

@@ -1,9 +1,11 @@
 // orvanthe-record: plays the demo off-screen and writes every frame it shows
-// into an animated GIF. The demo's own run plays on SDL's dummy driver, with
-// the recording's screen output in place of the display's.
+// into an animated image or a video, in the format that OUTPUT's extension
+// names. The demo's own run plays on SDL's dummy driver, with the
+// recording's screen output in place of the display's.
 #include "demo/run.h"
 #include "demo/startup.h"
 #include "output_file.h"
+#include "output_formats.h"
 #include "recording.h"
 
 #include <unistd.h>
@@ -18,12 +20,13 @@
 
 namespace {
 
-constexpr const char *usageLine = "Usage: orvanthe-record [--loop] OUTPUT.gif [FONT SIZE TEXT]\n";
+constexpr const char *usageLine = "Usage: orvanthe-record [--loop] OUTPUT [FONT SIZE TEXT]\n";
 constexpr int usageStatus = 2;
 
 struct RecordCommand {
     bool loop;
     const char *output; // as typed
+    const OutputFormat *format;
     std::vector<char *> demoArgv;
 };
 
@@ -45,6 +48,10 @@ bool readRecordCommand(int argc, char **argv, RecordCommand &command) {
     // Another option, or an empty path, is a mistake rather than a file name.
     command.output = argv[next];
     if (command.output[0] == '\0' || command.output[0] == '-') {
+        return false;
+    }
+    command.format = formatForPath(command.output);
+    if (command.format == nullptr || (command.loop && !command.format->loops)) {
         return false;
     }
     command.demoArgv.assign(1, argv[0]);
@@ -84,6 +91,7 @@ int main(int argc, char **argv) {
     static Recording recording{};
     recording.outputName = command.output;
     recording.loop = command.loop;
+    recording.writer = command.format->makeWriter();
     recording.showProgress = isatty(STDERR_FILENO) == 1;
 
     // Resolved before the program's own directory becomes the current one.

@@ -7,8 +7,6 @@ namespace {
 
 constexpr int failedStatus = 1;
 constexpr int recordedDepth = 32;
-constexpr Uint32 msPerCentisecond = 10;
-constexpr int frameDelayCs = (frameDelayMs + msPerCentisecond / 2) / msPerCentisecond;
 
 void endProgressLine(Recording &recording) {
     if (recording.progressShown) {
@@ -17,9 +15,10 @@ void endProgressLine(Recording &recording) {
     }
 }
 
-[[noreturn]] void failGif(Recording &recording) {
-    failRecording(recording, recording.gif.writeErrno != 0 ? "write" : "encode",
-                  describeGifFailure(recording.gif));
+[[noreturn]] void failWriter(Recording &recording) {
+    const FrameWriter &writer = recording.writer;
+    failRecording(recording, writer.failedWriting(writer.state) ? "write" : "encode",
+                  writer.describeFailure(writer.state));
 }
 
 void showProgress(Recording &recording) {
@@ -58,21 +57,28 @@ bool captureScreen(SDL_Surface *screen, std::vector<std::uint32_t> &pixels) {
 }
 
 void recordFrame(Recording &recording, SDL_Surface *screen) {
-    if (!recording.gifOpen) {
-        if (!openGifWriter(recording.gif, recording.output.file, screen->w, screen->h,
-                           recording.loop)) {
-            failGif(recording);
+    FrameWriter &writer = recording.writer;
+    if (!recording.writerOpen) {
+        const FrameTarget target = {.file = recording.output.file,
+                                    .path = recording.output.temporaryPath.c_str(),
+                                    .width = screen->w,
+                                    .height = screen->h,
+                                    .loop = recording.loop};
+        if (!writer.open(writer.state, target)) {
+            failWriter(recording);
         }
-        recording.gifOpen = true;
+        recording.writerOpen = true;
+        recording.width = screen->w;
+        recording.height = screen->h;
     }
-    if (screen->w != recording.gif.width || screen->h != recording.gif.height) {
+    if (screen->w != recording.width || screen->h != recording.height) {
         failRecording(recording, "record", "the screen changed its size");
     }
     if (!captureScreen(screen, recording.frame)) {
         failRecording(recording, "record", "the screen's pixels cannot be read at 32 bits");
     }
-    if (!writeGifFrame(recording.gif, recording.frame.data(), frameDelayCs)) {
-        failGif(recording);
+    if (!writer.addFrame(writer.state, recording.frame.data(), static_cast<int>(frameDelayMs))) {
+        failWriter(recording);
     }
     ++recording.framesRecorded;
     showProgress(recording);
@@ -93,12 +99,15 @@ ScreenOutput recordingOutput(Recording &recording) {
 }
 
 void finishRecording(Recording &recording) {
-    if (!recording.gifOpen) {
+    FrameWriter &writer = recording.writer;
+    if (!recording.writerOpen) {
         failRecording(recording, "record", "the demo showed no frame");
     }
-    if (!closeGifWriter(recording.gif)) {
-        failGif(recording);
+    if (!writer.close(writer.state)) {
+        failWriter(recording);
     }
+    writer.destroy(writer.state);
+    writer.state = nullptr;
     if (!commitOutputFile(recording.output)) {
         failRecording(recording, "write", recording.output.failure);
     }

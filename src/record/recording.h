@@ -1,7 +1,7 @@
 #pragma once
 
 #include "demo/display.h"
-#include "gif_writer.h"
+#include "frame_writer.h"
 #include "output_file.h"
 
 #include <cstddef>
@@ -9,27 +9,29 @@
 #include <string>
 #include <vector>
 
-// A run of the demo being recorded into a GIF, frame by frame as the demo
-// shows them.
+// A run of the demo being recorded into a file, frame by frame as the demo
+// shows them, through the writer of the file's format.
 struct Recording {
     const char *outputName; // as typed, for messages
-    bool loop;              // the GIF plays over and over
+    bool loop;              // the file plays over and over
     bool showProgress;      // a progress line on standard error
     bool progressShown;
     OutputFile output;
-    GifWriter gif;
-    bool gifOpen;
+    FrameWriter writer;
+    bool writerOpen;
+    int width; // of every frame, from the first
+    int height;
     std::vector<std::uint32_t> frame; // the screen as last captured, 0xRRGGBB
     std::size_t framesRecorded;
 };
 
 // The demo's screen as the recording wants it: 32 bits per pixel, so that
 // every colour stays as drawn, with the cursor hidden, and every frame
-// captured into the GIF with the frame's pause as its delay instead of a
+// captured into the writer with the frame's pause as its delay instead of a
 // sleep.
 ScreenOutput recordingOutput(Recording &recording);
 
-// Writes the GIF's end and gives the file its name. Ends the process like
+// Closes the writer and gives the file its name. Ends the process like
 // failRecording when that fails or no frame was shown.
 void finishRecording(Recording &recording);
 

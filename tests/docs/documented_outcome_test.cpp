@@ -64,7 +64,7 @@ const ProvokedOutcome provokedOutcomes[] = {
     {{"20", "orvanthe: cannot enter the program's directory:"}, false, {"orvanthe"}, "", true, ""},
     {{signalStatus, ""}, false, {"orvanthe"}, "", false, "1"},
     {{"0", ""}, true, {"orvanthe-record", "out.gif"}, "", false, ""},
-    {{"2", "Usage: orvanthe-record [--loop] OUTPUT.gif [FONT SIZE TEXT]"},
+    {{"2", "Usage: orvanthe-record [--loop] OUTPUT [FONT SIZE TEXT]"},
      true,
      {"orvanthe-record"},
      "",

@@ -11,13 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string usageLine = "Usage: orvanthe-record [--loop] OUTPUT.gif [FONT SIZE TEXT]\n";
+const std::string usageLine = "Usage: orvanthe-record [--loop] OUTPUT [FONT SIZE TEXT]\n";
 
 ProcessResult record(const ScratchFolder &folder, const std::vector<std::string> &words,
                      ProcessOptions options = {}) {
@@ -49,6 +50,15 @@ const RefusedCommand refusedCommands[] = {
     {"LoopWithAValue", {"--loop=1", "out.gif"}},
     {"OutputBeginningWithADash", {"-out.gif"}},
     {"EmptyOutput", {""}},
+    // The extension names the format.
+    {"OutputWithoutAnExtension", {"out"}},
+    {"UnknownExtension", {"out.png"}},
+    {"ExtensionOfTheFolderOnly", {"out.gif/out"}},
+    {"ExtensionAlone", {"out."}},
+    // A video plays once; --loop means nothing for it.
+    {"LoopForAnMp4", {"--loop", "out.mp4"}},
+    {"LoopForAWebm", {"--loop", "out.webm"}},
+    {"LoopForAnMkv", {"--loop", "out.mkv"}},
 };
 
 class RefusedCommandTest : public testing::TestWithParam<RefusedCommand> {};
@@ -236,6 +246,85 @@ TEST_P(StoppedRecordingTest, EndsByTheSignalAndLeavesNoFileBehind) {
     EXPECT_LT(result.secondsAfterStop, scaledSeconds(longestStopSeconds));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
+
+// Every format this build writes, by its extension.
+std::vector<std::string> builtExtensions() {
+    std::vector<std::string> extensions = {"gif"};
+#if ORVANTHE_RECORD_WEBP
+    extensions.emplace_back("webp");
+#endif
+#if ORVANTHE_RECORD_VIDEO
+    extensions.insert(extensions.end(), {"mp4", "webm", "mkv"});
+#endif
+    return extensions;
+}
+
+// The failures that depend on how a format writes its file: all at the end
+// (WebP), through a muxer of its own (video) or as it goes (GIF).
+class FormatFailureTest : public testing::TestWithParam<std::string> {
+  protected:
+    std::string output() const {
+        return "out." + GetParam();
+    }
+    void expectFailure(const ProcessResult &result, const std::string &reason,
+                       const ScratchFolder &folder) const {
+        EXPECT_EQ(result.exitStatus, 1) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, cannotWrite + output() + ": " + reason + "\n");
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+    }
+};
+
+TEST_P(FormatFailureTest, FileSizeLimitIsAFailedWriteThatLeavesNothing) {
+    ScratchFolder folder;
+    ProcessOptions options;
+    options.fileSizeLimitBytes = 64 * 1024; // below every format's default run
+    expectFailure(record(folder, {output()}, options), "File too large", folder);
+}
+
+TEST_P(FormatFailureTest, FullDiskIsAFailedWriteThatLeavesNothing) {
+    ScratchFolder folder;
+    const fs::path disk = folder.path() / "disk";
+    fs::create_directory(disk);
+    if (mount("orvanthe-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "no small disk to fill: mounting a tmpfs needs root";
+    }
+    ProcessOptions options;
+    options.workingDirectory = disk;
+    const ProcessResult result = runProcess(RECORDER_PATH, {"orvanthe-record", output()}, options);
+    std::vector<std::string> left;
+    for (const auto &entry : fs::directory_iterator(disk)) {
+        left.push_back(entry.path().filename().string());
+    }
+    umount(disk.c_str());
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_EQ(result.err, cannotWrite + output() + ": No space left on device\n");
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+TEST_P(FormatFailureTest, FolderThatTakesNoNewFilesIsAFailedWrite) {
+    const std::string path = "/proc/orvanthe-record-test." + GetParam();
+    ScratchFolder folder;
+    const ProcessResult result = record(folder, {path});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(startsWith(result.err, cannotWrite + path + ": ")) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_P(FormatFailureTest, SignalMidRunEndsByItAndLeavesNothing) {
+    ScratchFolder folder;
+    ProcessOptions options;
+    options.stopSignal = SIGTERM;
+    options.stopOnceOpen = "Distres2.ttf";
+    options.stopDelayMs = 300; // frames are being encoded by then
+    const ProcessResult result = record(folder, {output()}, options);
+    EXPECT_EQ(result.signal, SIGTERM) << "exit status " << result.exitStatus << result.err;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatFailureTest, testing::ValuesIn(builtExtensions()),
+                         [](const auto &named) { return named.param; });
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedRecordingTest,
                          testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),

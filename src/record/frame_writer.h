@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Where a writer puts its file: the open temporary file (empty, at its
+// start), the path it was created under, the size of every frame and
+// whether the file should play over and over.
+struct FrameTarget {
+    std::FILE *file;
+    const char *path;
+    int width;
+    int height;
+    bool loop;
+};
+
+// One output format's encoder, as the recording drives it: opened once,
+// handed every captured frame (width x height pixels, 0xRRGGBB, row by row)
+// with the time it stays on screen, then closed. Every call returns false on
+// failure; failedWriting and describeFailure then tell the file's own
+// failure (a full disk) from the encoder's, and why. Each writer finds for
+// itself what changed since the frame before, if its format stores that.
+// destroy frees the state, whatever happened before.
+struct FrameWriter {
+    void *state;
+    bool (*open)(void *state, const FrameTarget &target);
+    bool (*addFrame)(void *state, const std::uint32_t *pixels, int delayMs);
+    bool (*close)(void *state);
+    bool (*failedWriting)(const void *state);
+    std::string (*describeFailure)(const void *state);
+    void (*destroy)(void *state);
+};

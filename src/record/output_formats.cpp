@@ -1,0 +1,42 @@
+#include "output_formats.h"
+
+#include "gif_writer.h"
+#if ORVANTHE_RECORD_WEBP
+#include "webp_writer.h"
+#endif
+#if ORVANTHE_RECORD_VIDEO
+#include "video_writer.h"
+#endif
+
+#include <strings.h>
+
+#include <cstring>
+
+namespace {
+
+const OutputFormat outputFormats[] = {
+    {".gif", true, gifFrameWriter},
+#if ORVANTHE_RECORD_WEBP
+    {".webp", true, webpFrameWriter},
+#endif
+#if ORVANTHE_RECORD_VIDEO
+    {".mp4", false, mp4FrameWriter},  {".webm", false, webmFrameWriter},
+    {".mkv", false, mkvFrameWriter},
+#endif
+};
+
+} // namespace
+
+const OutputFormat *formatForPath(const char *path) {
+    const char *name = std::strrchr(path, '/');
+    const char *extension = std::strrchr(name != nullptr ? name : path, '.');
+    if (extension == nullptr) {
+        return nullptr;
+    }
+    for (const OutputFormat &format : outputFormats) {
+        if (strcasecmp(extension, format.extension) == 0) {
+            return &format;
+        }
+    }
+    return nullptr;
+}

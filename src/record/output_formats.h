@@ -1,0 +1,14 @@
+#pragma once
+
+#include "frame_writer.h"
+
+// A kind of file the recorder writes, known by its name's extension.
+struct OutputFormat {
+    const char *extension; // with its dot, in lower case
+    bool loops;            // --loop means something for it
+    FrameWriter (*makeWriter)();
+};
+
+// The format that path's extension names, in any case, among those this
+// build writes; nullptr for none.
+const OutputFormat *formatForPath(const char *path);

@@ -1,0 +1,280 @@
+// Every format's file, decoded by a decoder of its own (Pillow for GIF and
+// WebP, the ffmpeg command for video), against the demo's own screen: the
+// recorder plays a run in a child process, the same run then plays here on
+// a 32-bit dummy screen, and at every flip the frame the decoder shows for
+// that moment must be the screen's, exactly for the lossless formats and
+// within the colour conversion's bounds for the others.
+#include "demo/rise.h"
+#include "demo/wave.h"
+#include "process.h"
+#include "scratch_folder.h"
+#include "sdl_fixture.h"
+#include "test_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+constexpr std::size_t runFrames = 562;
+constexpr int frameDelayMs = 20;
+constexpr const char *defaultText = "Orvanthe";
+constexpr std::size_t rgbBytes = 3;
+
+// What a frame of yuv420p video may differ by from the screen: chroma at
+// half resolution blurs the orange edges of the glyphs against black, the
+// one visible loss. The runs below measured up to 152 on a channel and 0.52
+// on average over a frame (the wide text's), with some room added for other
+// encoder versions.
+struct ErrorBound {
+    int largestChannelError; // on any channel of any pixel
+    double meanChannelError; // over every channel of a frame
+};
+constexpr ErrorBound exact = {0, 0};
+constexpr ErrorBound yuv420Bound = {170, 0.8};
+
+enum class Decoder { Pillow, Ffmpeg };
+
+struct FormatRun {
+    const char *name;
+    const char *output;
+    Decoder decoder;
+    bool loop;
+    std::vector<std::string> demoWords; // FONT SIZE TEXT, or none for the defaults
+    ErrorBound bound;
+};
+
+void PrintTo(const FormatRun &run, std::ostream *out) {
+    *out << run.name;
+}
+
+const std::vector<std::string> wideText = {TEST_FONT_PATH, "63",
+                                           "An orange line far wider than the screen"};
+const std::vector<std::string> emptyText = {TEST_FONT_PATH, "35", ""};
+const std::vector<std::string> longestText = {TEST_FONT_PATH, "35",
+                                              longestCommandLineWord("Orvanthe ")};
+
+std::vector<FormatRun> formatRuns() {
+    std::vector<FormatRun> runs = {
+        {"GifDefaultRunLooping", "out.gif", Decoder::Pillow, true, {}, exact},
+    };
+#if ORVANTHE_RECORD_WEBP
+    const std::vector<FormatRun> webp = {
+        {"WebpDefaultRun", "out.webp", Decoder::Pillow, false, {}, exact},
+        // More colours than a GIF frame holds, where glyphs overlap.
+        {"WebpTextWiderThanTheScreen", "out.webp", Decoder::Pillow, false, wideText, exact},
+        {"WebpEmptyTextLooping", "out.webp", Decoder::Pillow, true, emptyText, exact},
+        {"WebpLongestText", "out.webp", Decoder::Pillow, false, longestText, exact},
+    };
+    runs.insert(runs.end(), webp.begin(), webp.end());
+#endif
+#if ORVANTHE_RECORD_VIDEO
+    const std::vector<FormatRun> video = {
+        {"Mp4DefaultRun", "out.mp4", Decoder::Ffmpeg, false, {}, yuv420Bound},
+        {"Mp4TextWiderThanTheScreen", "out.mp4", Decoder::Ffmpeg, false, wideText, yuv420Bound},
+        {"WebmDefaultRun", "out.webm", Decoder::Ffmpeg, false, {}, yuv420Bound},
+        {"WebmLongestText", "out.webm", Decoder::Ffmpeg, false, longestText, yuv420Bound},
+        {"MkvTextWiderThanTheScreen", "out.mkv", Decoder::Ffmpeg, false, wideText, exact},
+        {"MkvEmptyText", "out.mkv", Decoder::Ffmpeg, false, emptyText, exact},
+    };
+    runs.insert(runs.end(), video.begin(), video.end());
+#endif
+    return runs;
+}
+
+std::vector<std::uint8_t> screenRgb(const SDL_Surface *screen) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(screen->w * screen->h) * rgbBytes);
+    for (int y = 0; y < screen->h; ++y) {
+        const auto *row = static_cast<const Uint8 *>(screen->pixels) + y * screen->pitch;
+        for (int x = 0; x < screen->w; ++x) {
+            Uint8 red, green, blue;
+            SDL_GetRGB(reinterpret_cast<const Uint32 *>(row)[x], screen->format, &red, &green,
+                       &blue);
+            rgb.insert(rgb.end(), {red, green, blue});
+        }
+    }
+    return rgb;
+}
+
+struct FrameError {
+    int largest;
+    double mean;
+};
+
+FrameError frameError(const std::vector<std::uint8_t> &a, const std::vector<std::uint8_t> &b) {
+    int largest = 0;
+    double sum = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const int difference = std::abs(static_cast<int>(a[k]) - static_cast<int>(b[k]));
+        largest = std::max(largest, difference);
+        sum += difference;
+    }
+    return {largest, sum / static_cast<double>(a.size())};
+}
+
+// The decoder's frames as they come, read one at a time from its output.
+class DecodedStream {
+  public:
+    explicit DecodedStream(const std::string &command) : pipe_(popen(command.c_str(), "r")) {}
+    ~DecodedStream() {
+        close();
+    }
+    DecodedStream(const DecodedStream &) = delete;
+    DecodedStream &operator=(const DecodedStream &) = delete;
+
+    bool next(std::vector<std::uint8_t> &frame) {
+        return pipe_ != nullptr && std::fread(frame.data(), 1, frame.size(), pipe_) == frame.size();
+    }
+    // The next line, without its line feed; empty at the end.
+    std::string line() {
+        std::string text;
+        for (int c; pipe_ != nullptr && (c = std::fgetc(pipe_)) != EOF && c != '\n';) {
+            text += static_cast<char>(c);
+        }
+        return text;
+    }
+    // The decoder's exit status once its output is read to the end.
+    int close() {
+        if (pipe_ == nullptr) {
+            return -1;
+        }
+        char rest[4096];
+        while (std::fread(rest, 1, sizeof rest, pipe_) > 0) {
+        }
+        const int status = pclose(pipe_);
+        pipe_ = nullptr;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+  private:
+    std::FILE *pipe_;
+};
+
+class FormatRecordingTest : public SdlTest, public testing::WithParamInterface<FormatRun> {
+  protected:
+    void playHere(const FormatRun &run, const FlipObserver &check) {
+        const bool defaults = run.demoWords.empty();
+        const char *text = defaults ? defaultText : run.demoWords[2].c_str();
+        TTF_Font *font =
+            defaults ? font_ : TTF_OpenFont(TEST_FONT_PATH, std::stoi(run.demoWords[1]));
+        ASSERT_NE(font, nullptr) << SDL_GetError();
+        strip_ = allocateStrip(text);
+        buildStrip(strip_, font, text);
+        observeFlips(check);
+        runWavePhase(strip_, display_, runRisePhase(strip_, display_));
+        if (font != font_) {
+            TTF_CloseFont(font);
+        }
+    }
+};
+
+TEST_P(FormatRecordingTest, EveryFrameDecodesToTheScreenAtTheSameMoment) {
+    const FormatRun &run = GetParam();
+    ScratchFolder folder;
+    std::vector<std::string> argv{"orvanthe-record"};
+    if (run.loop) {
+        argv.emplace_back("--loop");
+    }
+    argv.emplace_back(run.output);
+    argv.insert(argv.end(), run.demoWords.begin(), run.demoWords.end());
+    const ProcessOptions inFolder{.workingDirectory = folder.path(), .timeoutSeconds = 240};
+    const ProcessResult result = runProcess(RECORDER_PATH, argv, inFolder);
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{run.output});
+    const std::string file = (folder.path() / run.output).string();
+
+    std::string command;
+    if (run.decoder == Decoder::Pillow) {
+        command = std::string(PIL_PYTHON_PATH) + " " + SOURCE_DIR +
+                  "/tests/helpers/decoded_frames.py " + file;
+    } else {
+        command = std::string(FFMPEG_PATH) + " -v error -i " + file +
+                  " -f rawvideo -pix_fmt rgb24 -fps_mode passthrough -";
+        const ProcessResult probed =
+            runProcess(FFPROBE_PATH, {"ffprobe", "-v", "error", "-select_streams", "v:0",
+                                      "-show_entries", "packet=pts_time", "-of", "csv=p=0", file});
+        ASSERT_EQ(probed.exitStatus, 0) << probed.err;
+        std::vector<double> times;
+        std::istringstream lines(probed.out);
+        for (std::string line; std::getline(lines, line);) {
+            times.push_back(std::stod(line));
+        }
+        ASSERT_EQ(times.size(), runFrames) << "frames in the file";
+        std::sort(times.begin(), times.end());
+        int offBeat = 0;
+        for (std::size_t k = 1; k < times.size(); ++k) {
+            offBeat += std::abs(times[k] - times[k - 1] - frameDelayMs / 1000.0) > 1e-6;
+        }
+        EXPECT_EQ(offBeat, 0) << "50 frames a second";
+    }
+    DecodedStream decoded(command);
+    if (run.decoder == Decoder::Pillow) {
+        const bool webp = std::string(run.output).ends_with(".webp");
+        const std::string expectedLoop = run.loop ? "0" : webp ? "1" : "-1";
+        EXPECT_EQ(decoded.line(), "loop " + expectedLoop) << "0: over and over; 1 or none: once";
+    }
+
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(screenWidth * screenHeight) *
+                                    rgbBytes);
+    std::size_t flipsLeft = 0; // that the current decoded frame still covers
+    std::size_t flips = 0;
+    bool decoderEnded = false;
+    std::vector<int> durationsMs; // of every decoded frame that says its own
+    int wrongFrames = 0;
+    FrameError worst = {0, 0};
+    playHere(run, [&](SDL_Surface *screen, const std::vector<BlitRecord> &) {
+        ++flips;
+        while (flipsLeft == 0 && !decoderEnded) {
+            // A frame of video lasts one flip; Pillow says how long.
+            flipsLeft = 1;
+            if (run.decoder == Decoder::Pillow) {
+                const std::string line = decoded.line();
+                const int durationMs =
+                    startsWith(line, "duration ") ? std::stoi(line.substr(9)) : -1;
+                durationsMs.push_back(durationMs);
+                flipsLeft = static_cast<std::size_t>(std::max(durationMs, 0) / frameDelayMs);
+            }
+            decoderEnded = !decoded.next(frame);
+            flipsLeft = decoderEnded ? 0 : flipsLeft;
+        }
+        if (flipsLeft == 0) {
+            if (++wrongFrames <= 3) {
+                ADD_FAILURE() << "no decoded frame for flip " << flips;
+            }
+            return;
+        }
+        --flipsLeft;
+        const FrameError error = frameError(screenRgb(screen), frame);
+        worst.largest = std::max(worst.largest, error.largest);
+        worst.mean = std::max(worst.mean, error.mean);
+        if ((error.largest > run.bound.largestChannelError ||
+             error.mean > run.bound.meanChannelError) &&
+            ++wrongFrames <= 3) {
+            ADD_FAILURE() << "flip " << flips << " is off by up to " << error.largest << ", by "
+                          << error.mean << " on average";
+        }
+    });
+    EXPECT_EQ(flips, runFrames);
+    EXPECT_EQ(wrongFrames, 0);
+    EXPECT_EQ(flipsLeft, 0u) << "the last frame lasts longer than the run";
+    EXPECT_FALSE(decoded.next(frame)) << "frames left over";
+    EXPECT_EQ(decoded.close(), 0);
+    for (const int durationMs : durationsMs) {
+        EXPECT_TRUE(durationMs > 0 && durationMs % frameDelayMs == 0) << durationMs << " ms";
+    }
+    RecordProperty("largest_channel_error", worst.largest);
+    RecordProperty("mean_channel_error", std::to_string(worst.mean));
+    std::printf("%s: off by up to %d, %.4f on average at worst\n", run.name, worst.largest,
+                worst.mean);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FormatRecordingTest, testing::ValuesIn(formatRuns()),
+                         [](const auto &named) { return std::string(named.param.name); });
+
+} // namespace
