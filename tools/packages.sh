@@ -106,3 +106,8 @@ web_build_packages=(emscripten cmake make dpkg-dev xz-utils fonts-dejavu-core fo
 
 # What the browser test needs: a browser, and a web server for the page.
 web_test_packages=(chromium python3)
+
+# What tools/build-windows needs: the cross compiler, and dpkg-source to
+# unpack Debian's source packages.
+windows_build_packages=(g++-mingw-w64-x86-64 cmake make pkg-config dpkg-dev xz-utils zip fonts-dejavu-core
+    fontconfig)

@@ -4,12 +4,10 @@
 #include "demo/run.h"
 #include "demo/startup.h"
 #include "output_file.h"
+#include "platform/platform.h"
 #include "recording.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,21 +57,20 @@ void removeUnfinishedOutput() {
 
 void removeUnfinishedOutputAndDie(int signalNumber) {
     removeUnfinishedOutput();
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
+    endByStopRequest(signalNumber);
 }
 
 void handleSignals() {
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        std::signal(signalNumber, removeUnfinishedOutputAndDie);
-    }
+    constexpr bool keepIgnored = false;
+    catchStopRequests(removeUnfinishedOutputAndDie, keepIgnored);
     // A file size limit then shows as a failed write instead of ending the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    ignoreFileSizeLimit();
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+    writeStandardStreamsVerbatim();
     RecordCommand command{};
     if (!readRecordCommand(argc, argv, command)) {
         std::fputs(usageLine, stderr);
@@ -84,7 +81,7 @@ int main(int argc, char **argv) {
     static Recording recording{};
     recording.outputName = command.output;
     recording.loop = command.loop;
-    recording.showProgress = isatty(STDERR_FILENO) == 1;
+    recording.showProgress = standardErrorIsTerminal();
 
     // Resolved before the program's own directory becomes the current one.
     std::string outputPath;
@@ -104,7 +101,8 @@ int main(int argc, char **argv) {
         reportStartUpFailure("orvanthe-record");
         return startUpFailedStatus;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    constexpr bool replace = true;
+    setEnvironmentVariable("SDL_VIDEODRIVER", "dummy", replace);
     runDemo(static_cast<int>(command.demoArgv.size() - 1), command.demoArgv.data(),
             recordingOutput(recording));
     finishRecording(recording);
