@@ -56,8 +56,10 @@ void removeFile(const char *path);
 // process to stop: on POSIX the signals SIGINT, SIGTERM, SIGHUP and SIGQUIT,
 // on Windows Ctrl-C and Ctrl-Break in the console. With keepIgnored, only
 // for those the process still takes the default action for, so that one
-// ignored by whoever started it stays ignored (on Windows the console does
-// that for Ctrl-C itself). Returns whether any is caught.
+// ignored by whoever started it stays ignored and one the program handles
+// itself stays with it (on Windows: unless a handler was installed before;
+// the console itself keeps Ctrl-C ignored where the parent ignored it).
+// Returns whether any is caught.
 bool catchStopRequests(void (*stopRequested)(int request), bool keepIgnored);
 
 // Ends the process as the stop request would have, had it not been caught:

@@ -224,7 +224,12 @@ void removeFile(const char *path) {
     }
 }
 
-bool catchStopRequests(void (*stopRequested)(int request), bool) {
+bool catchStopRequests(void (*stopRequested)(int request), bool keepIgnored) {
+    // A handler already installed is the program's own, which keeps them,
+    // as a POSIX signal handler does.
+    if (keepIgnored && requestStop != nullptr) {
+        return false;
+    }
     requestStop = stopRequested;
     return SetConsoleCtrlHandler(noteConsoleControl, TRUE) != 0;
 }
