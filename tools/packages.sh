@@ -111,3 +111,6 @@ web_test_packages=(chromium python3)
 # unpack Debian's source packages.
 windows_build_packages=(g++-mingw-w64-x86-64 cmake make pkg-config dpkg-dev xz-utils zip fonts-dejavu-core
     fontconfig)
+
+# What the test of the Windows programs under Wine needs (tests/windows/wine-test).
+windows_test_packages=(wine64 python3)
