@@ -12,10 +12,15 @@
 
 namespace {
 
-// Bits of the temporary name's six characters, and how many names to try.
-constexpr int nameDigits = 6;
+// The characters of the temporary name that vary (the pattern's "XXXXXX"),
+// and how many names to try.
+constexpr std::size_t nameDigits = 6;
 constexpr int nameAttempts = 100;
+// The status of a console program that Ctrl-C stopped (STATUS_CONTROL_C_EXIT).
 constexpr unsigned long ntStatusControlCExit = 0xC000013AUL;
+// A step of a 64-bit linear congruential generator (Knuth's MMIX constants),
+// to move on to another name after a collision.
+constexpr std::uint64_t nextNameMultiplier = 6364136223846793005ULL;
 
 // Where the console's control handler, which takes no context, finds the
 // function to call; set once, before the handler is installed.
@@ -173,8 +178,7 @@ bool readCurrentDirectory(std::string &directory) {
 
 int createTemporaryFile(std::string &pattern) {
     std::uint64_t seed = (std::uint64_t{GetCurrentProcessId()} << 32) ^ GetTickCount64();
-    for (int attempt = 0; attempt < nameAttempts;
-         ++attempt, seed = seed * 6364136223846793005ULL + 1) {
+    for (int attempt = 0; attempt < nameAttempts; ++attempt, seed = seed * nextNameMultiplier + 1) {
         fillUniqueName(pattern, seed);
         std::wstring wide;
         if (!toWide(pattern.c_str(), wide)) {
