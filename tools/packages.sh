@@ -109,7 +109,7 @@ web_test_packages=(chromium python3)
 
 # What tools/build-windows needs: the cross compiler, and dpkg-source to
 # unpack Debian's source packages.
-windows_build_packages=(g++-mingw-w64-x86-64 cmake make pkg-config dpkg-dev xz-utils zip fonts-dejavu-core
+windows_build_packages=(g++-mingw-w64-x86-64 cmake make pkg-config dpkg-dev xz-utils fonts-dejavu-core
     fontconfig)
 
 # What the test of the Windows programs under Wine needs (tests/windows/wine-test).
