@@ -5,6 +5,8 @@
 #   valgrind    a complete default run under valgrind, on each SDL 1.2 build
 #   package     tools/check-package: the installation and the Debian package
 #   web         tools/build-web --reference, then the browser test
+#   windows     tools/build-windows, then the Windows programs under Wine
+#               against this build's
 # Each check that fails names the version of the tool that judged it.
 find_program(GIT git REQUIRED)
 find_program(CLANG_FORMAT clang-format REQUIRED)
@@ -65,3 +67,11 @@ add_test(NAME Web.BrowserTest
 set_tests_properties(Web.Build PROPERTIES FIXTURES_SETUP web_page)
 set_tests_properties(Web.BrowserTest PROPERTIES FIXTURES_REQUIRED web_page)
 set_tests_properties(Web.Build Web.BrowserTest PROPERTIES LABELS web RUN_SERIAL TRUE TIMEOUT 3600)
+
+add_test(NAME Windows.Build COMMAND ${PROJECT_SOURCE_DIR}/tools/build-windows)
+add_test(NAME Windows.WineTest
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/wine-test ${CMAKE_BINARY_DIR}
+                 ${PROJECT_SOURCE_DIR}/build/windows/orvanthe-${PROJECT_VERSION}-win64.zip)
+set_tests_properties(Windows.Build PROPERTIES FIXTURES_SETUP windows_zip)
+set_tests_properties(Windows.WineTest PROPERTIES FIXTURES_REQUIRED windows_zip)
+set_tests_properties(Windows.Build Windows.WineTest PROPERTIES LABELS windows RUN_SERIAL TRUE TIMEOUT 3600)

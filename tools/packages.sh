@@ -116,6 +116,14 @@ web_build_packages=(emscripten cmake make dpkg-dev xz-utils fonts-dejavu-core fo
 # What the browser test needs: a browser, and a web server for the page.
 web_test_packages=(chromium python3)
 
+# What tools/build-windows needs: the cross compiler, and dpkg-source to
+# unpack Debian's source packages.
+windows_build_packages=(g++-mingw-w64-x86-64 cmake make pkg-config dpkg-dev xz-utils fonts-dejavu-core
+    fontconfig)
+
+# What the test of the Windows programs under Wine needs (tests/windows/wine-test).
+windows_test_packages=(wine64 python3)
+
 # The Debian mirror this machine's apt takes its packages from.
 debian_mirror() {
     local codename

@@ -6,12 +6,10 @@
 #include "demo/startup.h"
 #include "output_file.h"
 #include "output_formats.h"
+#include "platform/platform.h"
 #include "recording.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,21 +64,20 @@ void removeUnfinishedOutput() {
 
 void removeUnfinishedOutputAndDie(int signalNumber) {
     removeUnfinishedOutput();
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
+    endByStopRequest(signalNumber);
 }
 
 void handleSignals() {
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        std::signal(signalNumber, removeUnfinishedOutputAndDie);
-    }
+    constexpr bool keepIgnored = false;
+    catchStopRequests(removeUnfinishedOutputAndDie, keepIgnored);
     // A file size limit then shows as a failed write instead of ending the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    ignoreFileSizeLimit();
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+    writeStandardStreamsVerbatim();
     RecordCommand command{};
     if (!readRecordCommand(argc, argv, command)) {
         std::fputs(usageLine, stderr);
@@ -92,7 +89,7 @@ int main(int argc, char **argv) {
     recording.outputName = command.output;
     recording.loop = command.loop;
     recording.writer = command.format->makeWriter();
-    recording.showProgress = isatty(STDERR_FILENO) == 1;
+    recording.showProgress = standardErrorIsTerminal();
 
     // Resolved before the program's own directory becomes the current one.
     std::string outputPath;
@@ -112,7 +109,8 @@ int main(int argc, char **argv) {
         reportStartUpFailure("orvanthe-record");
         return startUpFailedStatus;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    constexpr bool replace = true;
+    setEnvironmentVariable("SDL_VIDEODRIVER", "dummy", replace);
     runDemo(static_cast<int>(command.demoArgv.size() - 1), command.demoArgv.data(),
             recordingOutput(recording));
     finishRecording(recording);

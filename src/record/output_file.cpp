@@ -1,15 +1,13 @@
 #include "output_file.h"
 
+#include "platform/platform.h"
+
 #include <cerrno>
-#include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr mode_t newFileMode = 0666;
 
 bool fail(OutputFile &output, const char *reason) {
     output.failure = reason;
@@ -20,34 +18,19 @@ bool failFromErrno(OutputFile &output) {
     return fail(output, std::strerror(errno));
 }
 
-mode_t currentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
-// A file system that cannot sync a file says so with EINVAL; there is
-// nothing more to wait for then.
-bool syncToDisk(int descriptor) {
-    return fsync(descriptor) == 0 || errno == EINVAL;
-}
-
 } // namespace
 
 bool resolveOutputPath(const char *path, std::string &absolute) {
-    if (path[0] == '/') {
+    if (isAbsolutePath(path)) {
         absolute = path;
         return true;
     }
-    std::string directory(PATH_MAX, '\0');
-    while (getcwd(directory.data(), directory.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return false;
-        }
-        directory.resize(directory.size() * 2);
+    std::string directory;
+    if (!readCurrentDirectory(directory)) {
+        return false;
     }
-    directory.resize(std::strlen(directory.c_str()));
-    absolute = directory + (directory == "/" ? "" : "/") + path;
+    const bool endsInSeparator = directory.find_last_of(pathSeparators) == directory.size() - 1;
+    absolute = directory + (endsInSeparator ? "" : "/") + path;
     return true;
 }
 
@@ -59,20 +42,13 @@ bool createOutputFile(OutputFile &output, const std::string &path) {
         return fail(output,
                     S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     }
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(pathSeparators);
     std::string pattern = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
-    const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
+    const int descriptor = createTemporaryFile(pattern);
     if (descriptor < 0) {
         return failFromErrno(output);
     }
     output.temporaryPath = pattern;
-    if (fchmod(descriptor, newFileMode & ~currentUmask()) != 0) {
-        const int reason = errno;
-        close(descriptor);
-        discardOutputFile(output);
-        errno = reason;
-        return failFromErrno(output);
-    }
     output.file = fdopen(descriptor, "wb");
     if (output.file == nullptr) {
         const int reason = errno;
@@ -96,7 +72,7 @@ bool commitOutputFile(OutputFile &output) {
         reason = errno;
     }
     output.file = nullptr;
-    if (ok && std::rename(output.temporaryPath.c_str(), output.path.c_str()) != 0) {
+    if (ok && !replaceFile(output.temporaryPath.c_str(), output.path.c_str())) {
         ok = false;
         reason = errno;
     }
@@ -111,6 +87,6 @@ bool commitOutputFile(OutputFile &output) {
 
 void discardOutputFile(const OutputFile &output) {
     if (!output.committed && !output.temporaryPath.empty()) {
-        unlink(output.temporaryPath.c_str());
+        removeFile(output.temporaryPath.c_str());
     }
 }

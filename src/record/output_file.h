@@ -26,6 +26,6 @@ bool createOutputFile(OutputFile &output, const std::string &path);
 // name. On failure the temporary file is removed.
 bool commitOutputFile(OutputFile &output);
 
-// Removes the temporary file unless it was committed. Calls nothing but
-// unlink, so that a signal handler may call it.
+// Removes the temporary file unless it was committed, even while it is
+// open. Safe in a signal handler.
 void discardOutputFile(const OutputFile &output);
