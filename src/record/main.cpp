@@ -63,9 +63,15 @@ void removeUnfinishedOutputAndDie(int signalNumber) {
     std::raise(signalNumber);
 }
 
+// Each stop signal that still takes its default action removes the file
+// first; one ignored by whoever started the recorder (nohup) stays ignored,
+// as it does for the demo.
 void handleSignals() {
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        std::signal(signalNumber, removeUnfinishedOutputAndDie);
+        struct sigaction current = {};
+        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+            std::signal(signalNumber, removeUnfinishedOutputAndDie);
+        }
     }
     // A file size limit then shows as a failed write instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
