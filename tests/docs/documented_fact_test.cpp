@@ -1,8 +1,8 @@
-// The figures of a run that the documents state: how many frames each phase
-// plays, the pause after each frame, and what a shell sees when a stop signal
-// ends a program. They are measured here, on the default run played through
-// the test binary's seams, and every document that states one must state
-// what was measured.
+// The figures of a run that the documents state: the default font, size and
+// text, how many frames each phase plays, the pause after each frame, and
+// what a shell sees when a stop signal ends a program. They are measured here, on the default run
+// played through the test binary's seams, and every document that states one must state what was
+// measured.
 #include "demo/rise.h"
 #include "demo/settings.h"
 #include "demo/wave.h"
@@ -18,6 +18,7 @@
 namespace {
 
 struct RunFigures {
+    DemoSettings defaults; // with no arguments
     int riseFrames;
     int waveFrames;
     Uint32 pauseMs; // after every frame
@@ -56,6 +57,21 @@ struct StatedFigure {
 };
 
 const StatedFigure statedFigures[] = {
+    {"README.md",
+     [](const RunFigures &run) {
+         return "shows \"" + std::string(run.defaults.text) + "\" in the font file `" +
+                run.defaults.fontPath + "` at " + count(run.defaults.pointSize) + " points";
+     }},
+    {"docs/behaviour.md",
+     [](const RunFigures &run) {
+         return "the font file `" + std::string(run.defaults.fontPath) + "` at " +
+                count(run.defaults.pointSize) + " points, the text \"" + run.defaults.text + "\"";
+     }},
+    {"man/orvanthe.6",
+     [](const RunFigures &run) {
+         return "shows \\(lq" + std::string(run.defaults.text) + "\\(rq in the font file .I \\%" +
+                run.defaults.fontPath + " at " + count(run.defaults.pointSize) + " points";
+     }},
     {"man/orvanthe.6",
      [](const RunFigures &run) { return "The rise (" + count(run.riseFrames) + " frames)"; }},
     {"man/orvanthe.6",
@@ -101,11 +117,12 @@ class DocumentedFigures : public SdlTest {
     RunFigures playDefaultRun() {
         char programName[] = "orvanthe";
         char *argv[] = {programName, nullptr};
-        build(parseCommandLine(1, argv).settings.text);
+        const DemoSettings defaults = parseCommandLine(1, argv).settings;
+        build(defaults.text);
         const Sint32 leftEdge = runRisePhase(strip_, display_);
         const auto riseFrames = static_cast<int>(frames().size());
         runWavePhase(strip_, display_, leftEdge);
-        RunFigures run = {riseFrames, static_cast<int>(frames().size()) - riseFrames, 0};
+        RunFigures run = {defaults, riseFrames, static_cast<int>(frames().size()) - riseFrames, 0};
         for (const FrameEvent &event : frameEvents()) {
             if (event.kind == FrameEvent::Delay) {
                 EXPECT_TRUE(run.pauseMs == 0 || event.delayMs == run.pauseMs)
@@ -117,7 +134,7 @@ class DocumentedFigures : public SdlTest {
     }
 };
 
-TEST_F(DocumentedFigures, EveryDocumentStatesTheFramesPausesAndSignalStatusesOfTheRun) {
+TEST_F(DocumentedFigures, AreThoseOfTheDefaultRun) {
     const RunFigures run = playDefaultRun();
     ASSERT_GT(run.riseFrames, 0);
     ASSERT_GT(run.waveFrames, 0);
