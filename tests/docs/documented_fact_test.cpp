@@ -1,8 +1,8 @@
 // The figures of a run that the documents state: the default font, size and
 // text, how many frames each phase plays, the pause after each frame, and
-// what a shell sees when a stop signal ends a program. They are measured here, on the default run
-// played through the test binary's seams, and every document that states one must state what was
-// measured.
+// what a shell sees when a stop signal ends a program. They are measured
+// here, on the default run played through the test binary's seams, and every
+// document that states one must state what was measured.
 #include "demo/rise.h"
 #include "demo/settings.h"
 #include "demo/wave.h"
@@ -10,10 +10,10 @@
 #include "sdl_fixture.h"
 
 #include <csignal>
-#include <cstdio>
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -38,10 +38,10 @@ std::string gifDelay(const RunFigures &run) {
 }
 
 std::string runSeconds(const RunFigures &run) {
-    char seconds[32];
     const double frames = run.riseFrames + run.waveFrames;
-    std::snprintf(seconds, sizeof seconds, "%.2f", frames * run.pauseMs / 1000.0);
-    return seconds;
+    std::ostringstream seconds;
+    seconds << std::fixed << std::setprecision(2) << frames * run.pauseMs / 1000.0;
+    return seconds.str();
 }
 
 // What a shell reports for SIGINT, SIGTERM, SIGHUP and SIGQUIT, in the order
