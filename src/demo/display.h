@@ -41,9 +41,8 @@ struct DisplayState {
 // explicitly.
 DisplayState openDisplay(const char *fontPath, int pointSize, const ScreenOutput &output);
 
-// Shows the finished frame through the display's output, the one place where
-// orvanthe-record hooks into the run; then ends the process if a stop signal
-// arrived meanwhile.
+// Shows the finished frame through the display's output (orvanthe-record's
+// captures it); then ends the process if a stop signal arrived meanwhile.
 void presentFrame(const DisplayState &display);
 
 // Closes the font, then shuts down the font engine, then SDL.

@@ -11,15 +11,14 @@ constexpr Sint32 riseStep = 2;    // pixels per frame
 Sint32 runRisePhase(GlyphStrip &strip, const DisplayState &display) {
     const Sint32 leftEdge = centreX - strip.textWidth / 2;
     Sint32 riseY = display.screen->h;
-    Sint32 penX = leftEdge;
     while (riseY > stopLineY) {
+        Sint32 penX = leftEdge;
         for (std::size_t i = 0; i < strip.glyphCount; ++i) {
             penX += drawGlyph(strip, display.screen, i, penX, riseY);
         }
-        penX = leftEdge;
         riseY -= riseStep;
         presentFrame(display);
         eraseStrip(strip, display);
     }
-    return penX;
+    return leftEdge;
 }

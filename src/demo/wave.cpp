@@ -55,14 +55,11 @@ void runWavePhase(GlyphStrip &strip, const DisplayState &display, Sint32 leftEdg
     const Sint32 amplitude = strip.textHeight;
     const GlyphYTable table = tabulateGlyphYs(strip.glyphCount, amplitude);
     Sint32 stripX = leftEdge;
-    Sint32 penX = leftEdge; // after a frame's layout: the strip's right end
     Sint32 direction = +1;
     for (std::size_t phaseDeg = 0; phaseDeg <= waveEndDeg; phaseDeg += phaseStepDeg) {
         const Sint16 *edges = table.edges != nullptr ? table.frame(phaseDeg) : nullptr;
+        Sint32 penX = stripX; // after the frame's layout: the strip's right end
         for (std::size_t i = 0; i < strip.glyphCount; ++i) {
-            if (i == 0) {
-                penX = stripX;
-            }
             const Sint32 y = edges != nullptr
                                  ? edges[i]
                                  : waveTopEdge(glyphSpacingDeg * i + phaseDeg, amplitude);

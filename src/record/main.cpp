@@ -67,8 +67,11 @@ void removeUnfinishedOutputAndDie(int signalNumber) {
     endByStopRequest(signalNumber);
 }
 
+// Each stop signal that still takes its default action removes the file
+// first; one ignored by whoever started the recorder (nohup) stays ignored,
+// as it does for the demo.
 void handleSignals() {
-    constexpr bool keepIgnored = false;
+    constexpr bool keepIgnored = true;
     catchStopRequests(removeUnfinishedOutputAndDie, keepIgnored);
     // A file size limit then shows as a failed write instead of ending the process.
     ignoreFileSizeLimit();

@@ -64,6 +64,11 @@ const ExtremeInput extremeInputs[] = {
     {"SizeOne", {"Distres2.ttf", "1", "Orvanthe"}, Outcome::completes},
     {"SizeMinusOne", {"Distres2.ttf", "-1", "Orvanthe"}, Outcome::completes},
     {"SizeTooLargeForAnyGlyphImage", {"Distres2.ttf", "50000", "Orvanthe"}, Outcome::completes},
+    // The font engine takes sizes below 65536 points, in 64ths of a point
+    // that SDL_ttf computes in 32 bits.
+    {"LargestSizeTheFontEngineTakes", {"Distres2.ttf", "65535", "Orvanthe"}, Outcome::completes},
+    {"SizeTheFontEngineRefuses", {"Distres2.ttf", "65536", "Orvanthe"}, Outcome::fontMessage},
+    {"SizeWhose64thsWrapBelowZero", {"Distres2.ttf", "33554432", "Orvanthe"}, Outcome::completes},
     {"SizeJustAboveInt32", {"Distres2.ttf", "2147483648", "Orvanthe"}, Outcome::sizeMessage},
     {"SizeJustBelowInt32", {"Distres2.ttf", "-2147483649", "Orvanthe"}, Outcome::sizeMessage},
     {"SizeOfTwentyDigits", {"Distres2.ttf", "99999999999999999999", "x"}, Outcome::sizeMessage},

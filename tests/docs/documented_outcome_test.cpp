@@ -2,6 +2,7 @@
 // two manual pages list, against what the programs do. Each outcome below
 // is first brought about by running a program; every document must then list
 // exactly these (docs/behaviour.md, which names only some, none other).
+#include "documents.h"
 #include "process.h"
 #include "test_text.h"
 
@@ -9,7 +10,6 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
@@ -188,14 +188,6 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, ProvokedOutcomeTest, testing::ValuesIn(provok
 
 // Reading the documents.
 
-std::string readDocument(const std::string &relative) {
-    std::ifstream in(std::string(SOURCE_DIR) + "/" + relative);
-    EXPECT_TRUE(in) << relative;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> linesOf(const std::string &text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -365,6 +357,27 @@ TEST(DocumentedOutcomes, BehaviourNamesOnlyWhatTheDemoDoes) {
     for (const Outcome &outcome : mentioned) {
         EXPECT_TRUE(known.count(outcome) == 1)
             << "docs/behaviour.md: " << outcome.first << ": '" << outcome.second << "'";
+    }
+}
+
+// The demo opens its window before its font, as a screen that cannot be
+// opened shows: its failure is reported even when the font is missing too.
+// The documents that say when the font is opened must say it so.
+TEST(DocumentedOutcomes, DocumentsOpenTheFontWhereTheDemoDoes) {
+    ProcessOptions options;
+    options.workingDirectory = "/tmp";
+    options.setEnvironment.push_back("ORVANTHE_FAIL=SDL_SetVideoMode");
+    const ProcessResult result =
+        runProcess(PLANTED_PROGRAM_PATH, {"orvanthe", noFont, "35", "x"}, options);
+    const bool windowFirst = startsWith(result.out, "SDL_SetVideoMode error:");
+    ASSERT_TRUE(windowFirst || startsWith(result.out, "TTF_OpenFont error:")) << result.out;
+    const std::string said = windowFirst ? "after the window" : "before the window";
+    const std::string unsaid = windowFirst ? "before the window" : "after the window";
+
+    for (const char *document : {"README.md", "docs/behaviour.md", "man/orvanthe.6"}) {
+        const std::string text = flowedDocument(document);
+        EXPECT_NE(text.find(said), std::string::npos) << document << " does not say " << said;
+        EXPECT_EQ(text.find(unsaid), std::string::npos) << document << " says " << unsaid;
     }
 }
 

@@ -330,4 +330,27 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedRecordingTest,
                          testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
                          [](const auto &named) { return std::string(sigabbrev_np(named.param)); });
 
+// A stop signal that whoever started the recorder ignored (nohup) stays
+// ignored, as it does for the demo: the recording runs on to its end.
+class IgnoredStopSignalTest : public testing::TestWithParam<int> {};
+
+TEST_P(IgnoredStopSignalTest, LeavesTheRecordingToFinish) {
+    ScratchFolder folder;
+    ProcessOptions options;
+    options.ignoredSignals = {GetParam()};
+    options.stopSignal = GetParam();
+    options.stopOnceOpen = "Distres2.ttf";
+
+    const ProcessResult result = record(folder, {"out.gif"}, options);
+
+    EXPECT_GE(result.secondsAfterStop, 0) << "the signal was never sent";
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.gif"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredStopSignalTest,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto &named) { return std::string(sigabbrev_np(named.param)); });
+
 } // namespace

@@ -1,0 +1,151 @@
+// The figures of a run that the documents state: the default font, size and
+// text, how many frames each phase plays, the pause after each frame, and
+// what a shell sees when a stop signal ends a program. They are measured
+// here, on the default run played through the test binary's seams, and every
+// document that states one must state what was measured.
+#include "demo/rise.h"
+#include "demo/settings.h"
+#include "demo/wave.h"
+#include "documents.h"
+#include "sdl_fixture.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct RunFigures {
+    DemoSettings defaults; // with no arguments
+    int riseFrames;
+    int waveFrames;
+    Uint32 pauseMs; // after every frame
+};
+
+std::string count(long value) {
+    return std::to_string(value);
+}
+
+std::string totalFrames(const RunFigures &run) {
+    return count(run.riseFrames + run.waveFrames);
+}
+
+// A GIF's delays are in hundredths of a second.
+std::string gifDelay(const RunFigures &run) {
+    return count(run.pauseMs / 10) + "/100 s";
+}
+
+std::string runSeconds(const RunFigures &run) {
+    const double frames = run.riseFrames + run.waveFrames;
+    std::ostringstream seconds;
+    seconds << std::fixed << std::setprecision(2) << frames * run.pauseMs / 1000.0;
+    return seconds.str();
+}
+
+// What a shell reports for SIGINT, SIGTERM, SIGHUP and SIGQUIT, in the order
+// that the documents name them.
+std::string shellStatuses() {
+    return count(128 + SIGINT) + ", " + count(128 + SIGTERM) + ", " + count(128 + SIGHUP) + " or " +
+           count(128 + SIGQUIT);
+}
+
+struct StatedFigure {
+    const char *document;
+    std::string (*phrase)(const RunFigures &run); // as the document words it
+};
+
+const StatedFigure statedFigures[] = {
+    {"README.md",
+     [](const RunFigures &run) {
+         return "shows \"" + std::string(run.defaults.text) + "\" in the font file `" +
+                run.defaults.fontPath + "` at " + count(run.defaults.pointSize) + " points";
+     }},
+    {"docs/behaviour.md",
+     [](const RunFigures &run) {
+         return "the font file `" + std::string(run.defaults.fontPath) + "` at " +
+                count(run.defaults.pointSize) + " points, the text \"" + run.defaults.text + "\"";
+     }},
+    {"man/orvanthe.6",
+     [](const RunFigures &run) {
+         return "shows \\(lq" + std::string(run.defaults.text) + "\\(rq in the font file .I \\%" +
+                run.defaults.fontPath + " at " + count(run.defaults.pointSize) + " points";
+     }},
+    {"man/orvanthe.6",
+     [](const RunFigures &run) { return "The rise (" + count(run.riseFrames) + " frames)"; }},
+    {"man/orvanthe.6",
+     [](const RunFigures &run) { return "The wave (" + count(run.waveFrames) + " frames)"; }},
+    {"man/orvanthe.6", [](const RunFigures &) { return "a shell sees " + shellStatuses() + "."; }},
+    {"man/orvanthe-record.6",
+     [](const RunFigures &run) { return "with " + totalFrames(run) + " frames"; }},
+    {"man/orvanthe-record.6",
+     [](const RunFigures &run) {
+         return "the " + count(run.pauseMs) + " ms pause after it that frame's delay (" +
+                count(run.pauseMs) + " ms)";
+     }},
+    {"docs/behaviour.md",
+     [](const RunFigures &run) { return "**The rise** (" + count(run.riseFrames) + " frames)"; }},
+    {"docs/behaviour.md",
+     [](const RunFigures &run) { return "**The wave** (" + count(run.waveFrames) + " frames)"; }},
+    {"docs/behaviour.md",
+     [](const RunFigures &run) { return "pauses " + count(run.pauseMs) + " ms"; }},
+    {"docs/behaviour.md",
+     [](const RunFigures &run) {
+         return totalFrames(run) + " × " + count(run.pauseMs) + " ms = " + runSeconds(run) + " s";
+     }},
+    {"docs/behaviour.md",
+     [](const RunFigures &) { return "a shell sees " + shellStatuses() + "."; }},
+    {"docs/recorder.md",
+     [](const RunFigures &run) { return "its delay (" + count(run.pauseMs) + " ms)"; }},
+    {"docs/packaging.md",
+     [](const RunFigures &run) {
+         return "a GIF of " + totalFrames(run) + " frames of " + gifDelay(run) + " each";
+     }},
+    {"README.md", [](const RunFigures &run) { return gifDelay(run) + " a frame"; }},
+    {"README.md", [](const RunFigures &) { return "a shell sees " + shellStatuses() + "."; }},
+    {"debian/tests/record-as-user",
+     [](const RunFigures &run) { return "a GIF of " + totalFrames(run) + " frames"; }},
+    {"debian/tests/record-as-user",
+     [](const RunFigures &run) {
+         return "run.gif\" " + totalFrames(run) + " " + count(run.pauseMs / 10);
+     }},
+};
+
+class DocumentedFigures : public SdlTest {
+  protected:
+    // The default run's phases, each frame's flip and pause recorded.
+    RunFigures playDefaultRun() {
+        char programName[] = "orvanthe";
+        char *argv[] = {programName, nullptr};
+        const DemoSettings defaults = parseCommandLine(1, argv).settings;
+        build(defaults.text);
+        const Sint32 leftEdge = runRisePhase(strip_, display_);
+        const auto riseFrames = static_cast<int>(frames().size());
+        runWavePhase(strip_, display_, leftEdge);
+        RunFigures run = {defaults, riseFrames, static_cast<int>(frames().size()) - riseFrames, 0};
+        for (const FrameEvent &event : frameEvents()) {
+            if (event.kind == FrameEvent::Delay) {
+                EXPECT_TRUE(run.pauseMs == 0 || event.delayMs == run.pauseMs)
+                    << "pauses of " << run.pauseMs << " and " << event.delayMs << " ms";
+                run.pauseMs = event.delayMs;
+            }
+        }
+        return run;
+    }
+};
+
+TEST_F(DocumentedFigures, AreThoseOfTheDefaultRun) {
+    const RunFigures run = playDefaultRun();
+    ASSERT_GT(run.riseFrames, 0);
+    ASSERT_GT(run.waveFrames, 0);
+    ASSERT_GT(run.pauseMs, 0u);
+
+    for (const StatedFigure &figure : statedFigures) {
+        const std::string phrase = figure.phrase(run);
+        EXPECT_NE(flowedDocument(figure.document).find(phrase), std::string::npos)
+            << figure.document << " does not say \"" << phrase << "\"";
+    }
+}
+
+} // namespace
