@@ -29,8 +29,8 @@ def write_run(path, command, max_height, angles=None):
     """Runs command over the angles into path, in PARTS parts at once on
     every core: every angle the wave reaches, or those listed."""
     if angles is None:
-        chunk = -(-ANGLE_END // PARTS)
-        parts = [(None, [str(first), str(min(first + chunk, ANGLE_END))])
+        chunk = (ANGLE_END + PARTS - 1) // PARTS
+        parts = [("", [str(first), str(min(first + chunk, ANGLE_END))])
                  for first in range(0, ANGLE_END, chunk)]
     else:
         size, extra = divmod(len(angles), PARTS)
