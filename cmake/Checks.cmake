@@ -1,7 +1,7 @@
 # The checks beside the test suite, each a test with a label of its own, run
 # by tools/run-tests (`ctest --preset tests -L LABEL` runs one kind):
 #   format      the code as the committed .clang-format has it
-#   shellcheck  every shell script
+#   shellcheck  every shell script, and that every Python program compiles
 #   valgrind    a complete default run under valgrind, on each SDL 1.2 build
 #   package     tools/check-package: the installation and the Debian package
 #   web         tools/build-web --reference, then the browser test
@@ -42,6 +42,13 @@ add_test(NAME Shellcheck.Scripts
          COMMAND sh -c [["$0" -x "$@" || { "$0" --version; exit 1; }]] ${SHELLCHECK} ${shell_scripts}
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 set_tests_properties(Shellcheck.Scripts PROPERTIES LABELS format)
+
+# The Python programs of tools/ compile; their caches go to the build tree.
+list(FILTER tracked_files INCLUDE REGEX "\\.py$")
+add_test(NAME Python.Compiles COMMAND /usr/bin/python3 -m py_compile ${tracked_files}
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+set_tests_properties(Python.Compiles PROPERTIES
+    ENVIRONMENT "PYTHONPYCACHEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/python-cache" LABELS format)
 
 set(valgrind_run ${VALGRIND} --quiet --leak-check=full --errors-for-leak-kinds=definite
     --error-exitcode=99 --suppressions=${PROJECT_SOURCE_DIR}/tests/valgrind.supp $<TARGET_FILE:orvanthe>)

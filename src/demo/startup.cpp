@@ -37,7 +37,7 @@ void preferSoftwarePresentation() {
     // renderer shows the same pixels for about 1.5 ms, provided the window
     // is shown as a plain X image too and not through a GL texture (the
     // framebuffer setting). A value the user has set is kept.
-    constexpr bool keepExisting = false;
-    setEnvironmentVariable("SDL_RENDER_DRIVER", "software", keepExisting);
-    setEnvironmentVariable("SDL_FRAMEBUFFER_ACCELERATION", "0", keepExisting);
+    constexpr bool replaceExisting = false;
+    setEnvironmentVariable("SDL_RENDER_DRIVER", "software", replaceExisting);
+    setEnvironmentVariable("SDL_FRAMEBUFFER_ACCELERATION", "0", replaceExisting);
 }

@@ -1,19 +1,20 @@
-#!/usr/bin/env python3
-"""Prints where two GIFs that are not byte-identical differ.
-
-Usage: describe-gif-difference EXPECTED ACTUAL
-
-One line: that the frame counts differ; or in how many frames the pixels
-differ, from which one on, by how many pixels in the frame with the most and
-by how much at most of 255 on any channel in any frame; or that only the
-bytes differ while every frame shows the same pixels.
-"""
+#!/usr/bin/python3
+"""Where two GIFs that are not byte-identical differ; tools/check-arch's
+verdict uses it."""
 import sys
 
-from PIL import Image, ImageChops
+USAGE = """\
+Usage: tools/gif_difference.py EXPECTED ACTUAL
+Prints where two GIFs that are not byte-identical differ, in one line: that
+the frame counts differ; or in how many frames the pixels differ, from which
+one on, by how many pixels in the frame with the most and by how much at most
+of 255 on any channel in any frame; or that only the bytes differ while every
+frame shows the same pixels."""
 
 
 def frames(path):
+    from PIL import Image
+
     image = Image.open(path)
     for index in range(image.n_frames):
         image.seek(index)
@@ -21,6 +22,10 @@ def frames(path):
 
 
 def describe(expected_path, actual_path):
+    # Python's imaging library only when there is something to compare: the
+    # command's usage needs none.
+    from PIL import Image, ImageChops
+
     expected_count = Image.open(expected_path).n_frames
     actual_count = Image.open(actual_path).n_frames
     if actual_count != expected_count:
@@ -50,7 +55,16 @@ def describe(expected_path, actual_path):
             f"({round(100 * most / 255)} %)")
 
 
+def main(words):
+    if words in (["-h"], ["--help"]):
+        print(USAGE)
+        return 0
+    if len(words) != 2 or any(word.startswith("-") for word in words):
+        print(USAGE, file=sys.stderr)
+        return 2
+    print(describe(*words))
+    return 0
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit(__doc__.strip())
-    print(describe(sys.argv[1], sys.argv[2]))
+    sys.exit(main(sys.argv[1:]))
