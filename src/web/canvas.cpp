@@ -59,6 +59,17 @@ const Uint32 *screenRow(const SDL_Surface *screen, int y) {
         static_cast<const Uint8 *>(screen->pixels) + static_cast<std::size_t>(y) * screen->pitch));
 }
 
+// Whether two rows of pixels are equal, judged over the whole row without an
+// early exit so that the compiler turns it into vector instructions; the C
+// library's memcmp compares byte by byte here.
+bool rowsEqual(const Uint32 *row, const Uint32 *other, std::size_t length) {
+    Uint32 difference = 0;
+    for (std::size_t x = 0; x < length; ++x) {
+        difference |= row[x] ^ other[x];
+    }
+    return difference == 0;
+}
+
 // The bounding box of the screen's pixels that differ from those last
 // copied; the whole screen the first time; empty when nothing changed.
 PixelRect changedRect(const SDL_Surface *screen, const std::vector<Uint32> &shown) {
@@ -73,7 +84,7 @@ PixelRect changedRect(const SDL_Surface *screen, const std::vector<Uint32> &show
     for (int y = 0; y < screen->h; ++y) {
         const Uint32 *row = screenRow(screen, y);
         const Uint32 *shownRow = shown.data() + static_cast<std::size_t>(y) * width;
-        if (std::memcmp(row, shownRow, width * sizeof *row) == 0) {
+        if (rowsEqual(row, shownRow, width)) {
             continue;
         }
         int first = 0;

@@ -19,6 +19,9 @@ onmessage = function (event) {
     printErr: function (line) { messages.push(line); },
     onExit: function (status) {
       if (status === 0) {
+        // The recorder gives its file the mode that the process's umask
+        // leaves, which here leaves it unreadable.
+        recorder.FS.chmod(gifPath, 0o644);
         const gif = recorder.FS.readFile(gifPath);
         postMessage({ status: status, gif: gif }, [gif.buffer]);
       } else {
