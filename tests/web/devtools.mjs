@@ -9,7 +9,8 @@
 //   --mobile            emulates a phone: a touch screen, device pixels 2
 //   --until=EXPRESSION  waits, for at most two minutes, until it is true
 //   --then=EXPRESSION   evaluated once the wait is over (awaited if a promise)
-//   --repeat=N          --then and --until again, N times in all
+//   --repeat=N          --until, then --then, N times in all, noting the
+//                       renderer's memory after each wait
 //   --downloads=FOLDER  lets the page save files there, and waits until the
 //                       saving that --then starts has ended
 //   --screenshot=FILE   a PNG of the window at the end
@@ -21,7 +22,8 @@
 // level), value (the last --then's result), downloads (each saved file's
 // name and how its saving ended), cpuSeconds (all processes'
 // processor time from the page's opening to the end), and heapBytes (the
-// renderer's memory after a garbage collection, after each --then).
+// renderer's resident memory after a garbage collection, after each wait
+// of --repeat).
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -47,10 +49,12 @@ const browser = spawn("chromium", [
 ], { stdio: ["ignore", "ignore", "pipe"] });
 
 async function finish(code) {
-  const ended = new Promise(function (resolve) { browser.on("exit", resolve); });
+  const ended = browser.exitCode !== null || browser.signalCode !== null
+    ? Promise.resolve()
+    : new Promise(function (resolve) { browser.on("exit", resolve); });
   browser.kill();
   await ended;
-  rmSync(profile, { recursive: true, force: true });
+  rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
   process.exit(code);
 }
 
@@ -221,12 +225,12 @@ try {
     if (options.until) {
       result.waited = (await waitUntil(options.until)) && result.waited;
     }
-    if (options.then) {
-      result.value = await evaluate(options.then);
-    }
     if (options.repeat) {
       await evaluate("gc()");
       result.heapBytes.push(await rendererMemoryBytes());
+    }
+    if (options.then) {
+      result.value = await evaluate(options.then);
     }
   }
   if (options.downloads) {
