@@ -22,7 +22,7 @@
 // level), value (the last --then's result), downloads (each saved file's
 // name and how its saving ended), cpuSeconds (all processes'
 // processor time from the page's opening to the end), and heapBytes (the
-// renderer's resident memory after a garbage collection, after each wait
+// renderers' resident memory after a garbage collection, after each wait
 // of --repeat).
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -46,15 +46,22 @@ const browser = spawn("chromium", [
   "--disable-background-networking", "--disable-component-update",
   "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--js-flags=--expose-gc",
   "--remote-debugging-port=0", "--window-size=" + width + "," + height, "about:blank",
-], { stdio: ["ignore", "ignore", "pipe"] });
+], { stdio: ["ignore", "ignore", "pipe"], detached: true });
 
 async function finish(code) {
   const ended = browser.exitCode !== null || browser.signalCode !== null
     ? Promise.resolve()
     : new Promise(function (resolve) { browser.on("exit", resolve); });
-  browser.kill();
+  // The browser leads a process group of its own, helpers included.
+  try {
+    process.kill(-browser.pid, "SIGTERM");
+  } catch (error) {
+    // already gone
+  }
   await ended;
-  rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
+  // The browser's helper processes may still write into the profile for a
+  // moment after it ends.
+  rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 250 });
   process.exit(code);
 }
 
@@ -92,12 +99,15 @@ function send(method, params = {}, sessionId = undefined) {
   return new Promise(function (resolve, reject) { pending.set(id, { resolve, reject }); });
 }
 
-// The renderer's resident memory, from its process's own account: the wasm
-// memories of the program's instances live there, outside the JavaScript heap.
+// The resident memory of the renderers, from their processes' own account:
+// the wasm memories of the program's instances live there, outside the
+// JavaScript heap.
 async function rendererMemoryBytes() {
   const info = await send("SystemInfo.getProcessInfo");
-  const renderer = info.processInfo.find(function (entry) { return entry.type === "renderer"; });
-  return Number(readFileSync("/proc/" + renderer.id + "/statm", "utf8").split(" ")[1]) * 4096;
+  return info.processInfo.filter(function (entry) { return entry.type === "renderer"; })
+    .reduce(function (sum, entry) {
+      return sum + Number(readFileSync("/proc/" + entry.id + "/statm", "utf8").split(" ")[1]) * 4096;
+    }, 0);
 }
 
 // Processor seconds so far, by kind of process.
