@@ -7,10 +7,11 @@
 //
 //   --size=WxH          the window's size in CSS pixels (800x600)
 //   --mobile            emulates a phone: a touch screen, device pixels 2
-//   --until=EXPRESSION  waits, for at most two minutes, until it is true
+//   --until=EXPRESSION  waits until it is true, for at most two minutes or
+//                       WAIT_MS milliseconds from the environment
 //   --then=EXPRESSION   evaluated once the wait is over (awaited if a promise)
 //   --repeat=N          --until, then --then, N times in all, noting the
-//                       renderer's memory after each wait
+//                       renderers' memory after each wait
 //   --downloads=FOLDER  lets the page save files there, and waits until the
 //                       saving that --then starts has ended
 //   --screenshot=FILE   a PNG of the window at the end
