@@ -113,8 +113,9 @@ copy_checkout() {
 # source packages.
 web_build_packages=(emscripten cmake make dpkg-dev xz-utils fonts-dejavu-core fontconfig)
 
-# What the browser test needs: a browser, and a web server for the page.
-web_test_packages=(chromium python3)
+# What the browser test needs: a browser, a web server for the page, and
+# node for the test's DevTools driver.
+web_test_packages=(chromium python3 nodejs)
 
 # What tools/build-windows needs: the cross compiler, and dpkg-source to
 # unpack Debian's source packages.

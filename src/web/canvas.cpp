@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -13,30 +14,112 @@ constexpr int canvasDepth = 32;
 constexpr std::size_t bytesPerCanvasPixel = 4;
 constexpr std::uint8_t opaque = 255;
 
-// Puts WIDTH x HEIGHT pixels of RGBA bytes into the page's canvas, then tells
-// the page that a frame was shown.
-EM_JS(void, putOnCanvas, (const std::uint8_t *rgba, int width, int height), {
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Module.canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+struct PixelRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// Puts the rectangle of RGBA bytes into the page's canvas at LEFT, TOP (none
+// when it is empty), then tells the page that a frame was shown.
+EM_JS(void, putOnCanvas, (const std::uint8_t *rgba, int left, int top, int width, int height), {
+    if (width > 0) {
+        if (!Module.canvasContext) {
+            Module.canvasContext = Module.canvas.getContext('2d');
+        }
+        const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+        Module.canvasContext.putImageData(new ImageData(pixels, width, height), left, top);
+    }
     if (Module.onFrameShown) {
         Module.onFrameShown();
     }
 });
 
-// The screen's pixels as RGBA bytes, read through the format's masks.
-bool copyScreen(SDL_Surface *screen, std::vector<std::uint8_t> &rgba) {
-    const SDL_PixelFormat &format = *screen->format;
-    if (format.BytesPerPixel != 4 || (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0)) {
-        return false;
+EM_JS(bool, pageIsHidden, (), { return document.hidden; });
+
+// Returns when the hidden page is shown again, the program's thread given
+// back to the browser meanwhile. The wake-up goes through the program's own
+// callback wrapper, as emscripten_sleep's does, which ends the program once
+// its main function has returned.
+EM_JS(void, waitUntilPageShown, (), {
+    Asyncify.handleSleep(function(wakeUp) {
+        document.addEventListener(
+            'visibilitychange', function whenShown() {
+                if (!document.hidden) {
+                    document.removeEventListener('visibilitychange', whenShown);
+                    callUserCallback(wakeUp);
+                }
+            });
+    });
+});
+
+const Uint32 *screenRow(const SDL_Surface *screen, int y) {
+    return static_cast<const Uint32 *>(static_cast<const void *>(
+        static_cast<const Uint8 *>(screen->pixels) + static_cast<std::size_t>(y) * screen->pitch));
+}
+
+// Whether two rows of pixels are equal, judged over the whole row without an
+// early exit so that the compiler turns it into vector instructions; the C
+// library's memcmp compares byte by byte here.
+bool rowsEqual(const Uint32 *row, const Uint32 *other, std::size_t length) {
+    Uint32 difference = 0;
+    for (std::size_t x = 0; x < length; ++x) {
+        difference |= row[x] ^ other[x];
     }
+    return difference == 0;
+}
+
+// The bounding box of the screen's pixels that differ from those last
+// copied; the whole screen the first time; empty when nothing changed.
+PixelRect changedRect(const SDL_Surface *screen, const std::vector<Uint32> &shown) {
     const auto width = static_cast<std::size_t>(screen->w);
-    rgba.resize(width * static_cast<std::size_t>(screen->h) * bytesPerCanvasPixel);
-    const auto *rows = static_cast<const Uint8 *>(screen->pixels);
-    std::uint8_t *out = rgba.data();
+    if (shown.size() != width * static_cast<std::size_t>(screen->h)) {
+        return {0, 0, screen->w, screen->h};
+    }
+    int top = -1;
+    int bottom = -1;
+    int left = screen->w;
+    int right = -1;
     for (int y = 0; y < screen->h; ++y) {
-        const auto *row = static_cast<const Uint32 *>(
-            static_cast<const void *>(rows + static_cast<std::size_t>(y) * screen->pitch));
-        for (std::size_t x = 0; x < width; ++x) {
+        const Uint32 *row = screenRow(screen, y);
+        const Uint32 *shownRow = shown.data() + static_cast<std::size_t>(y) * width;
+        if (rowsEqual(row, shownRow, width)) {
+            continue;
+        }
+        int first = 0;
+        while (row[first] == shownRow[first]) {
+            ++first;
+        }
+        int last = screen->w - 1;
+        while (row[last] == shownRow[last]) {
+            --last;
+        }
+        top = top < 0 ? y : top;
+        bottom = y;
+        left = first < left ? first : left;
+        right = last > right ? last : right;
+    }
+    if (top < 0) {
+        return {0, 0, 0, 0};
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The rectangle's pixels as RGBA bytes, read through the format's masks, and
+// the same pixels kept as shown.
+void copyRect(const SDL_Surface *screen, const PixelRect &rect, Canvas &canvas) {
+    const SDL_PixelFormat &format = *screen->format;
+    const auto width = static_cast<std::size_t>(screen->w);
+    canvas.shown.resize(width * static_cast<std::size_t>(screen->h));
+    canvas.rgba.resize(static_cast<std::size_t>(rect.width) *
+                       static_cast<std::size_t>(rect.height) * bytesPerCanvasPixel);
+    std::uint8_t *out = canvas.rgba.data();
+    for (int y = rect.top; y < rect.top + rect.height; ++y) {
+        const Uint32 *row = screenRow(screen, y) + rect.left;
+        std::memcpy(canvas.shown.data() + static_cast<std::size_t>(y) * width + rect.left, row,
+                    static_cast<std::size_t>(rect.width) * sizeof *row);
+        for (int x = 0; x < rect.width; ++x) {
             const Uint32 p = row[x];
             *out++ =
                 static_cast<std::uint8_t>(((p & format.Rmask) >> format.Rshift) << format.Rloss);
@@ -47,26 +130,37 @@ bool copyScreen(SDL_Surface *screen, std::vector<std::uint8_t> &rgba) {
             *out++ = opaque;
         }
     }
-    if (SDL_MUSTLOCK(screen)) {
-        SDL_UnlockSurface(screen);
-    }
-    return true;
 }
 
 void copyThenPause(SDL_Surface *screen, void *context) {
     auto &canvas = *static_cast<Canvas *>(context);
     const double shownAtMs = emscripten_get_now();
-    if (!copyScreen(screen, canvas.rgba)) {
+    if (screen->format->BytesPerPixel != 4 ||
+        (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0)) {
         std::printf("The screen's pixels cannot be read at 32 bits\n");
         std::exit(-1);
     }
-    putOnCanvas(canvas.rgba.data(), screen->w, screen->h);
+    const PixelRect rect = changedRect(screen, canvas.shown);
+    copyRect(screen, rect, canvas);
+    if (SDL_MUSTLOCK(screen)) {
+        SDL_UnlockSurface(screen);
+    }
+    putOnCanvas(canvas.rgba.data(), rect.left, rect.top, rect.width, rect.height);
     SDL_Flip(screen);
-    // A flip hands the frame over at once; the copy into the canvas takes a
-    // few milliseconds, which come off the pause so that the frames follow
-    // each other as fast as on a desktop.
-    const double pauseMs = static_cast<double>(frameDelayMs) - (emscripten_get_now() - shownAtMs);
+    // Each frame is due frameDelayMs after the one before, so that the time
+    // the copy and the drawing take comes off the pause and the frames follow
+    // each other as on a desktop; a timer that fires a little late shortens
+    // the next pause. A frame a whole period late (after a hidden page, a busy
+    // browser) starts the count again instead of hurrying those after it.
+    const bool onTime = canvas.nextFrameDueMs > 0 &&
+                        shownAtMs < canvas.nextFrameDueMs + static_cast<double>(frameDelayMs);
+    canvas.nextFrameDueMs =
+        (onTime ? canvas.nextFrameDueMs : shownAtMs) + static_cast<double>(frameDelayMs);
+    const double pauseMs = canvas.nextFrameDueMs - emscripten_get_now();
     emscripten_sleep(pauseMs > 0 ? static_cast<unsigned>(std::lround(pauseMs)) : 0);
+    if (pageIsHidden()) {
+        waitUntilPageShown();
+    }
 }
 
 } // namespace

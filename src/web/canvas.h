@@ -7,11 +7,15 @@
 
 // The page's canvas, which every frame the demo shows is copied into.
 struct Canvas {
-    std::vector<std::uint8_t> rgba; // the frame being copied, 4 bytes a pixel
+    std::vector<Uint32> shown;      // the screen's pixels as last copied, row by row
+    std::vector<std::uint8_t> rgba; // the changed rectangle being copied, 4 bytes a pixel
+    double nextFrameDueMs;          // when the next frame is due, 0 before the first
 };
 
 // The demo's screen as the page wants it: 32 bits per pixel, so that every
 // colour stays as drawn, with the cursor hidden, and every frame copied into
-// the canvas, then followed by a pause of frameDelayMs that hands the browser
-// back its thread.
+// the canvas (only the rectangle that changed since the last), then followed
+// by a pause that ends frameDelayMs after the previous frame was shown. While
+// the page is hidden the run waits after its frame, and goes on from there
+// when the page is shown again.
 ScreenOutput canvasOutput(Canvas &canvas);
