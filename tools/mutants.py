@@ -2,7 +2,8 @@
 """Reads the list of faults that tools/check-mutants plants, and plants them.
 
 The list (tests/mutants.txt) holds entries of "file:", "find:", "replace:",
-"breaks:" and an optional "check: package" line, separated by blank lines;
+"breaks:" and an optional "check: package" or "check: web" line, separated
+by blank lines;
 "find+:" and "replace+:" continue the text before them on a new line, and
 lines that start with "#" are comments.
 """
