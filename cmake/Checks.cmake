@@ -1,7 +1,7 @@
 # The checks beside the test suite, each a test with a label of its own, run
 # by tools/run-tests (`ctest --preset tests -L LABEL` runs one kind):
-#   format      the code as the committed .clang-format has it
-#   shellcheck  every shell script, and that every Python program compiles
+#   format      the code as the committed .clang-format has it, shellcheck
+#               on every shell script, and every Python program compiling
 #   valgrind    a complete default run under valgrind, on each SDL 1.2 build
 #   package     tools/check-package: the installation and the Debian package
 #   web         tools/build-web --reference, then the browser test
@@ -62,8 +62,8 @@ if(SDL12_COMPAT_DIR)
         TIMEOUT 1200)
 endif()
 
-# These two install packages and build the programs again, so nothing else
-# runs beside them.
+# The package, the page and the Windows programs (below) install packages or
+# build the programs again, so nothing else runs beside them.
 add_test(NAME Package.Check COMMAND ${PROJECT_SOURCE_DIR}/tools/check-package)
 set_tests_properties(Package.Check PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 5400)
 
