@@ -102,11 +102,17 @@ install_build_dependencies() {
 
 # Copies the files that git tracks in this checkout, as they are in the
 # working tree, into the new folder DEST: what a fresh clone with these
-# changes would hold, and nothing that a build left behind.
+# changes would hold, and nothing that a build left behind. A tree that is
+# not a git checkout (a copy made by this function) is copied whole but for
+# its build folder.
 copy_checkout() {
     local dest=$1
     mkdir -p "$dest"
-    git ls-files -z | tar --null --files-from=- --create --file=- | tar --extract --file=- --directory="$dest"
+    if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+        git ls-files -z | tar --null --files-from=- --create --file=- | tar --extract --file=- --directory="$dest"
+    else
+        tar --exclude=./build --create --file=- . | tar --extract --file=- --directory="$dest"
+    fi
 }
 
 # What tools/build-web needs: emcc, and dpkg-source to unpack Debian's
