@@ -10,9 +10,10 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -- "$@"; fi
 }
 
-# Runs apt-get as root, without questions.
+# Runs apt-get as root, without questions, waiting for another apt or dpkg
+# that holds the lock (an automatic upgrade, another check) to end.
 apt_get() {
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get -q "$@"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600 "$@"
 }
 
 # Installs the Debian packages named as arguments that are not installed yet.
@@ -37,7 +38,7 @@ install_missing_packages_through() {
 
     echo "Installing ${missing[*]}" >&2
     local apt=(apt_get)
-    [ -n "$run" ] && apt=("$run" env DEBIAN_FRONTEND=noninteractive apt-get -q)
+    [ -n "$run" ] && apt=("$run" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
     "${apt[@]}" update
     "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
