@@ -11,6 +11,8 @@ libraries_dir=$PWD/build/libraries
 # The builds share this machine with others.
 build_jobs=$(nproc)
 [ "$build_jobs" -gt 8 ] && build_jobs=8
+# Whether build_libraries has built any libraries afresh in this run.
+libraries_rebuilt=false
 
 fail() {
     echo "${0##*/}: $*" >&2
@@ -95,29 +97,32 @@ unpack_library_sources() {
 }
 
 # Builds the libraries with the preset named (web, web-reference or windows)
-# into build/libraries/PRESET/prefix. They are built afresh when what they are
-# built from or how has changed since, and otherwise kept as they are, even
-# where the folder is a copy of another checkout's.
+# into build/libraries/PRESET/prefix; COMPILER, whose version a failure
+# names, is the C compiler of the preset's toolchain. They are built afresh
+# when what they are built from or how has changed since, and otherwise kept
+# as they are, even where the folder is a copy of another checkout's.
 build_libraries() {
-    local preset=$1 folder=$libraries_dir/$1
+    local preset=$1 compiler=$2 folder=$libraries_dir/$1
     local recipe
     recipe=$(cat cmake/libraries/* windows/toolchain.cmake | sha256sum | cut -d' ' -f1)
     [ "$(cat "$folder/recipe" 2>/dev/null)" = "$recipe" ] && return 0
     echo "${0##*/}: building SDL 1.2, FreeType, SDL_ttf and giflib ($preset)" >&2
     rm -rf "$folder"
     (cd cmake/libraries && CMAKE_BUILD_PARALLEL_LEVEL=$build_jobs cmake --workflow --preset "$preset") >/dev/null ||
-        fail "the libraries did not build with $("$(sed -n 's/^CMAKE_C_COMPILER:[A-Z]*=//p' \
-            "$folder/build/CMakeCache.txt")" --version | head -n 1)"
+        fail "the libraries ($preset) did not build with $("$compiler" --version | head -n 1)"
     echo "$recipe" >"$folder/recipe"
+    libraries_rebuilt=true
 }
 
 # Configures and builds the program with the preset named, which takes the
 # libraries from their prefix alone; COMPILER, whose version a failure names,
-# is the one the preset compiles with. The configure starts afresh, so that
-# no library found by an earlier one stays in the cache.
+# is the one the preset compiles with. After the libraries were built afresh
+# the configure starts afresh too, so that nothing an earlier one found stays
+# in its cache; otherwise the build is incremental.
 build_program() {
-    local preset=$1 compiler=$2
-    cmake --preset "$preset" --fresh >/dev/null || fail "the $preset build did not configure"
+    local preset=$1 compiler=$2 fresh=()
+    $libraries_rebuilt && fresh=(--fresh)
+    cmake --preset "$preset" "${fresh[@]}" >/dev/null || fail "the $preset build did not configure"
     cmake --build --preset "$preset" -j "$build_jobs" ||
         fail "the $preset build failed with $("$compiler" --version | head -n 1)"
 }
