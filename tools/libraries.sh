@@ -11,8 +11,9 @@ libraries_dir=$PWD/build/libraries
 # The builds share this machine with others.
 build_jobs=$(nproc)
 [ "$build_jobs" -gt 8 ] && build_jobs=8
-# Whether build_libraries has built any libraries afresh in this run.
-libraries_rebuilt=false
+# The presets whose libraries build_libraries has built afresh in this run,
+# each between spaces.
+rebuilt_libraries=" "
 
 fail() {
     echo "${0##*/}: $*" >&2
@@ -111,17 +112,18 @@ build_libraries() {
     (cd cmake/libraries && CMAKE_BUILD_PARALLEL_LEVEL=$build_jobs cmake --workflow --preset "$preset") >/dev/null ||
         fail "the libraries ($preset) did not build with $("$compiler" --version | head -n 1)"
     echo "$recipe" >"$folder/recipe"
-    libraries_rebuilt=true
+    rebuilt_libraries+="$preset "
 }
 
 # Configures and builds the program with the preset named, which takes the
-# libraries from their prefix alone; COMPILER, whose version a failure names,
-# is the one the preset compiles with. After the libraries were built afresh
-# the configure starts afresh too, so that nothing an earlier one found stays
-# in its cache; otherwise the build is incremental.
+# libraries of the preset by the same name from their prefix alone; COMPILER,
+# whose version a failure names, is the one the preset compiles with. After
+# those libraries were built afresh the configure starts afresh too, so that
+# nothing an earlier one found stays in its cache; otherwise the build is
+# incremental.
 build_program() {
     local preset=$1 compiler=$2 fresh=()
-    $libraries_rebuilt && fresh=(--fresh)
+    [[ $rebuilt_libraries == *" $preset "* ]] && fresh=(--fresh)
     cmake --preset "$preset" "${fresh[@]}" >/dev/null || fail "the $preset build did not configure"
     cmake --build --preset "$preset" -j "$build_jobs" ||
         fail "the $preset build failed with $("$compiler" --version | head -n 1)"
