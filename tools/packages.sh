@@ -129,8 +129,9 @@ web_test_packages=(chromium python3 nodejs)
 windows_build_packages=(g++-mingw-w64-x86-64 cmake make pkg-config dpkg-dev xz-utils fonts-dejavu-core
     fontconfig)
 
-# What the test of the Windows programs under Wine needs (tests/windows/wine-test).
-windows_test_packages=(wine64 python3)
+# What the test of the Windows programs under Wine needs (tests/windows/wine-test),
+# the virtual display for the demo's window included.
+windows_test_packages=(wine64 python3 "${virtual_display_packages[@]}")
 
 # The Debian mirror this machine's apt takes its packages from.
 debian_mirror() {
