@@ -25,15 +25,17 @@ struct PixelRect {
 // the page's canvas (nothing when it is empty), then tells the page that a
 // frame was shown. The bytes are read in place through one image kept for
 // the whole run, made again only when the program's memory has grown and
-// moved them; the canvas is opaque, as every frame is, which spares the
-// browser blending it with the page.
+// moved them. The canvas is opaque, as every frame is, and desynchronized:
+// each frame goes to the screen on its own, without a rendering update of
+// the whole page, which costs the browser a good part of its work.
 EM_JS(void, putOnCanvas,
       (const std::uint8_t *rgba, int screenWidth, int screenHeight, int left, int top, int width,
        int height),
       {
           if (width > 0) {
               if (!Module.canvasContext) {
-                  Module.canvasContext = Module.canvas.getContext('2d', {alpha : false});
+                  Module.canvasContext =
+                      Module.canvas.getContext('2d', {alpha : false, desynchronized : true});
               }
               let image = Module.canvasImage;
               if (!image || image.data.buffer != HEAPU8.buffer || image.data.byteOffset != rgba) {
