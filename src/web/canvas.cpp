@@ -21,20 +21,34 @@ struct PixelRect {
     int height;
 };
 
-// Puts the rectangle of RGBA bytes into the page's canvas at LEFT, TOP (none
-// when it is empty), then tells the page that a frame was shown.
-EM_JS(void, putOnCanvas, (const std::uint8_t *rgba, int left, int top, int width, int height), {
-    if (width > 0) {
-        if (!Module.canvasContext) {
-            Module.canvasContext = Module.canvas.getContext('2d');
-        }
-        const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-        Module.canvasContext.putImageData(new ImageData(pixels, width, height), left, top);
-    }
-    if (Module.onFrameShown) {
-        Module.onFrameShown();
-    }
-});
+// Puts the rectangle LEFT, TOP, WIDTH, HEIGHT of the screen's RGBA bytes into
+// the page's canvas (nothing when it is empty), then tells the page that a
+// frame was shown. The bytes are read in place through one image kept for
+// the whole run, made again only when the program's memory has grown and
+// moved them. The canvas is opaque, as every frame is, and desynchronized:
+// each frame goes to the screen on its own, without a rendering update of
+// the whole page, which costs the browser a good part of its work.
+EM_JS(void, putOnCanvas,
+      (const std::uint8_t *rgba, int screenWidth, int screenHeight, int left, int top, int width,
+       int height),
+      {
+          if (width > 0) {
+              if (!Module.canvasContext) {
+                  Module.canvasContext =
+                      Module.canvas.getContext('2d', {alpha : false, desynchronized : true});
+              }
+              let image = Module.canvasImage;
+              if (!image || image.data.buffer != HEAPU8.buffer || image.data.byteOffset != rgba) {
+                  const pixels =
+                      new Uint8ClampedArray(HEAPU8.buffer, rgba, screenWidth * screenHeight * 4);
+                  image = Module.canvasImage = new ImageData(pixels, screenWidth, screenHeight);
+              }
+              Module.canvasContext.putImageData(image, 0, 0, left, top, width, height);
+          }
+          if (Module.onFrameShown) {
+              Module.onFrameShown();
+          }
+      });
 
 EM_JS(bool, pageIsHidden, (), { return document.hidden; });
 
@@ -106,19 +120,21 @@ PixelRect changedRect(const SDL_Surface *screen, const std::vector<Uint32> &show
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
-// The rectangle's pixels as RGBA bytes, read through the format's masks, and
-// the same pixels kept as shown.
+// The rectangle's pixels as RGBA bytes, read through the format's masks into
+// their place in the screen's RGBA copy, and the same pixels kept as shown.
 void copyRect(const SDL_Surface *screen, const PixelRect &rect, Canvas &canvas) {
     const SDL_PixelFormat &format = *screen->format;
     const auto width = static_cast<std::size_t>(screen->w);
-    canvas.shown.resize(width * static_cast<std::size_t>(screen->h));
-    canvas.rgba.resize(static_cast<std::size_t>(rect.width) *
-                       static_cast<std::size_t>(rect.height) * bytesPerCanvasPixel);
-    std::uint8_t *out = canvas.rgba.data();
+    const std::size_t pixelCount = width * static_cast<std::size_t>(screen->h);
+    canvas.shown.resize(pixelCount);
+    canvas.rgba.resize(pixelCount * bytesPerCanvasPixel);
     for (int y = rect.top; y < rect.top + rect.height; ++y) {
         const Uint32 *row = screenRow(screen, y) + rect.left;
-        std::memcpy(canvas.shown.data() + static_cast<std::size_t>(y) * width + rect.left, row,
+        const std::size_t start =
+            static_cast<std::size_t>(y) * width + static_cast<std::size_t>(rect.left);
+        std::memcpy(canvas.shown.data() + start, row,
                     static_cast<std::size_t>(rect.width) * sizeof *row);
+        std::uint8_t *out = canvas.rgba.data() + start * bytesPerCanvasPixel;
         for (int x = 0; x < rect.width; ++x) {
             const Uint32 p = row[x];
             *out++ =
@@ -145,7 +161,8 @@ void copyThenPause(SDL_Surface *screen, void *context) {
     if (SDL_MUSTLOCK(screen)) {
         SDL_UnlockSurface(screen);
     }
-    putOnCanvas(canvas.rgba.data(), rect.left, rect.top, rect.width, rect.height);
+    putOnCanvas(canvas.rgba.data(), screen->w, screen->h, rect.left, rect.top, rect.width,
+                rect.height);
     SDL_Flip(screen);
     // Each frame is due frameDelayMs after the one before, so that the time
     // the copy and the drawing take comes off the pause and the frames follow

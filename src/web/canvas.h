@@ -8,7 +8,7 @@
 // The page's canvas, which every frame the demo shows is copied into.
 struct Canvas {
     std::vector<Uint32> shown;      // the screen's pixels as last copied, row by row
-    std::vector<std::uint8_t> rgba; // the changed rectangle being copied, 4 bytes a pixel
+    std::vector<std::uint8_t> rgba; // the same pixels as the canvas takes them, 4 bytes a pixel
     double nextFrameDueMs;          // when the next frame is due, 0 before the first
 };
 

@@ -13,6 +13,7 @@
 //   --then=EXPRESSION   evaluated once the wait is over (awaited if a promise)
 //   --repeat=N          --until, then --then, N times in all, noting the
 //                       renderers' memory after each wait
+//   --gc                collects the page's garbage before each such note
 //   --downloads=FOLDER  lets the page save files there, and waits until the
 //                       saving that --then starts has ended
 //   --screenshot=FILE   a PNG of the window at the end
@@ -24,8 +25,7 @@
 // level), value (the last --then's result), downloads (each saved file's
 // name and how its saving ended), cpuSeconds (all processes'
 // processor time from the page's opening to the end), and heapBytes (the
-// renderers' resident memory after a garbage collection, after each wait
-// of --repeat).
+// renderers' resident memory after each wait of --repeat).
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -243,7 +243,9 @@ try {
       result.waited = (await waitUntil(options.until)) && result.waited;
     }
     if (options.repeat) {
-      await evaluate("gc()");
+      if (options.gc) {
+        await evaluate("gc()");
+      }
       result.heapBytes.push(await rendererMemoryBytes());
     }
     if (options.then) {
