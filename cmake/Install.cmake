@@ -13,7 +13,10 @@ include(GNUInstallDirs)
 
 set(ORVANTHE_INSTALL_PROGRAMDIR "${CMAKE_INSTALL_LIBEXECDIR}/orvanthe" CACHE STRING
     "Folder under the prefix that holds the programs and their default font")
-set(ORVANTHE_INSTALL_LINKDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
+# The README and the manual pages describe an installation with the default
+# folders.
+set(orvanthe_default_linkdir "${CMAKE_INSTALL_BINDIR}")
+set(ORVANTHE_INSTALL_LINKDIR "${orvanthe_default_linkdir}" CACHE STRING
     "Folder under the prefix that gets links to the programs")
 foreach(folder ORVANTHE_INSTALL_PROGRAMDIR ORVANTHE_INSTALL_LINKDIR)
     if(IS_ABSOLUTE "${${folder}}")

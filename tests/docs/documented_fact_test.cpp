@@ -165,6 +165,20 @@ const StatedFigure statedFigures[] = {
      [](const RunFigures &run) {
          return "const defaultFont = \"" + std::string(run.defaults.fontPath) + "\";";
      }},
+    // The default run as the browser test's frames page and the other
+    // architectures' check spell it out.
+    {"tests/web/frames.html",
+     [](const RunFigures &run) {
+         return "? [\"" + std::string(run.defaults.fontPath) +
+                "\", query.has(\"size\") ? query.get(\"size\") : \"" +
+                count(run.defaults.pointSize) +
+                "\", query.has(\"text\") ? query.get(\"text\") : \"" + run.defaults.text + "\"]";
+     }},
+    {"tools/check-arch",
+     [](const RunFigures &run) {
+         return "glyph_words=(/check/build/" + std::string(run.defaults.fontPath) + " " +
+                count(run.defaults.pointSize) + " " + run.defaults.text + ") # the default run's";
+     }},
     {"debian/tests/record-as-user",
      [](const RunFigures &run) { return "shown for " + gifDelay(run) + ","; }},
     {"debian/tests/record-as-user",

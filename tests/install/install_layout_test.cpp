@@ -162,12 +162,13 @@ TEST(InstallLayout, PackagingTableListsThePackagesFiles) {
 
 // Where a document names an installed path (one of the commands' or
 // programs' folders, or one with the project's name in it; under /usr for
-// the package, under PREFIX for `cmake --install`), the layout must have it
-// as a file or as a folder; "NAME" stands for any file of its folder.
+// the package, under PREFIX for `cmake --install` with the default folders),
+// the layout must have it as a file or as a folder; "NAME" stands for any
+// file of its folder.
 TEST(InstallLayout, DocumentsNameOnlyInstalledPaths) {
     const Layout package = packageLayout();
     Layout plainInstall;
-    for (const auto &[path, entry] : readLayout(INSTALL_LINKDIR, "", false)) {
+    for (const auto &[path, entry] : readLayout(DEFAULT_INSTALL_LINKDIR, "", false)) {
         plainInstall["PREFIX/" + path] = entry;
     }
     std::set<std::string> known;
