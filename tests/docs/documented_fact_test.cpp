@@ -165,6 +165,20 @@ const StatedFigure statedFigures[] = {
      [](const RunFigures &run) {
          return "const defaultFont = \"" + std::string(run.defaults.fontPath) + "\";";
      }},
+    {"docs/performance.md",
+     [](const RunFigures &run) {
+         return "plays the rise and the wave (" + totalFrames(run) + " frames of draw every glyph";
+     }},
+    {"docs/performance.md",
+     [](const RunFigures &run) {
+         return count(run.defaults.pointSize) + " points: `default` (\"" + run.defaults.text +
+                "\")";
+     }},
+    {"docs/performance.md",
+     [](const RunFigures &run) {
+         return "nothing but " + totalFrames(run) + " times `SDL_Flip` then `SDL_Delay(" +
+                count(run.pauseMs) + ")`";
+     }},
     // The default run as the browser test's frames page and the other
     // architectures' check spell it out.
     {"tests/web/frames.html",
