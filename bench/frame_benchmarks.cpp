@@ -4,6 +4,7 @@
 #include "bench_texts.h"
 #include "demo/display.h"
 #include "demo/rise.h"
+#include "demo/settings.h"
 #include "demo/startup.h"
 #include "demo/strip.h"
 #include "demo/wave.h"
@@ -20,23 +21,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char *fontPath = ORVANTHE_FONT_NAME; // the default font, beside this program
-constexpr int pointSize = 35;
-constexpr double riseFrames = 150;
-constexpr double waveFrames = 412;
 constexpr double microsecondsPerSecond = 1e6;
 
 double secondsBetween(Clock::time_point start, Clock::time_point end) {
     return std::chrono::duration<double>(end - start).count();
 }
 
+// The demo's default font (beside this program) and size, with the text
+// measured.
+struct MeasuredRun {
+    DemoSettings defaults;
+    std::string text;
+};
+
+// Shows each frame on the display, counting it.
+struct CountedOutput {
+    long frames;
+};
+
+void showAndCount(SDL_Surface *screen, void *context) {
+    ++static_cast<CountedOutput *>(context)->frames;
+    onDisplay.showFrame(screen, onDisplay.context);
+}
+
 // From the start of the run to the first frame: the display and the font, the
 // measuring and the rendering of the strip, in the demo's order.
-void startUp(benchmark::State &state, const std::string &text) {
+void startUp(benchmark::State &state, const MeasuredRun &run) {
+    const std::string &text = run.text;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         GlyphStrip strip = allocateStrip(text.c_str());
-        DisplayState display = openDisplay(fontPath, pointSize, onDisplay);
+        DisplayState display =
+            openDisplay(run.defaults.fontPath, run.defaults.pointSize, onDisplay);
         buildStrip(strip, display.font, text.c_str());
         state.SetIterationTime(secondsBetween(start, Clock::now()));
         releaseStrip(strip);
@@ -46,42 +62,52 @@ void startUp(benchmark::State &state, const std::string &text) {
 
 // The rise and the wave, every frame drawn, flipped and erased; the counters
 // give the cost of one frame of each phase and of both together.
-void frames(benchmark::State &state, const std::string &text) {
+void frames(benchmark::State &state, const MeasuredRun &run) {
+    const std::string &text = run.text;
+    CountedOutput counted = {0};
+    const ScreenOutput counting = {onDisplay.depth, onDisplay.hideCursor, showAndCount, &counted};
     GlyphStrip strip = allocateStrip(text.c_str());
-    DisplayState display = openDisplay(fontPath, pointSize, onDisplay);
+    DisplayState display = openDisplay(run.defaults.fontPath, run.defaults.pointSize, counting);
     buildStrip(strip, display.font, text.c_str());
     // Each run starts from the boxes as built, like the demo's one run.
     const std::vector<SDL_Rect> builtBoxes(strip.boxes, strip.boxes + strip.glyphCount);
 
     double riseSeconds = 0;
     double waveSeconds = 0;
+    long riseFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(builtBoxes.begin(), builtBoxes.end(), strip.boxes);
         state.ResumeTiming();
+        const long framesBefore = counted.frames;
         const Clock::time_point start = Clock::now();
         const Sint32 leftEdge = runRisePhase(strip, display);
         const Clock::time_point risen = Clock::now();
+        riseFrames += counted.frames - framesBefore;
         runWavePhase(strip, display, leftEdge);
         const Clock::time_point end = Clock::now();
         riseSeconds += secondsBetween(start, risen);
         waveSeconds += secondsBetween(risen, end);
     }
+    // The times and the frames are both summed over every run: their
+    // quotients are per frame already.
     using benchmark::Counter;
-    const double perRiseFrame = riseSeconds * microsecondsPerSecond / riseFrames;
+    const auto waveFrames = static_cast<double>(counted.frames - riseFrames);
+    const double perRiseFrame =
+        riseSeconds * microsecondsPerSecond / static_cast<double>(riseFrames);
     const double perWaveFrame = waveSeconds * microsecondsPerSecond / waveFrames;
     const double perFrame =
-        (riseSeconds + waveSeconds) * microsecondsPerSecond / (riseFrames + waveFrames);
-    state.counters["frame_us"] = Counter(perFrame, Counter::kAvgIterations);
-    state.counters["rise_frame_us"] = Counter(perRiseFrame, Counter::kAvgIterations);
-    state.counters["wave_frame_us"] = Counter(perWaveFrame, Counter::kAvgIterations);
+        (riseSeconds + waveSeconds) * microsecondsPerSecond / static_cast<double>(counted.frames);
+    state.counters["frame_us"] = Counter(perFrame);
+    state.counters["rise_frame_us"] = Counter(perRiseFrame);
+    state.counters["wave_frame_us"] = Counter(perWaveFrame);
     releaseStrip(strip);
     closeDisplay(display);
 }
 
-struct NamedText {
+struct NamedRun {
     const char *name;
-    std::string text;
+    MeasuredRun run;
 };
 
 } // namespace
@@ -93,17 +119,21 @@ int main(int argc, char **argv) {
         std::perror("cannot enter the benchmark's directory");
         return 1;
     }
-    const NamedText texts[] = {
-        {"default", defaultText}, {"wide150", wideText()}, {"long131071", longText()}};
-    for (const NamedText &named : texts) {
+    char programName[] = "orvanthe";
+    char *defaultCommandLine[] = {programName, nullptr};
+    const DemoSettings defaults = parseCommandLine(1, defaultCommandLine).settings;
+    const NamedRun runs[] = {{"default", {defaults, defaults.text}},
+                             {"wide150", {defaults, wideText()}},
+                             {"long131071", {defaults, longText()}}};
+    for (const NamedRun &named : runs) {
         benchmark::RegisterBenchmark((std::string("StartUp/") + named.name).c_str(), startUp,
-                                     named.text)
+                                     named.run)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
-    for (const NamedText &named : texts) {
+    for (const NamedRun &named : runs) {
         benchmark::RegisterBenchmark((std::string("Frames/") + named.name).c_str(), frames,
-                                     named.text)
+                                     named.run)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

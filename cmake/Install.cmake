@@ -1,13 +1,8 @@
-# What `cmake --install` puts where. Under the prefix:
-#
-#   libexec/orvanthe/orvanthe, orvanthe-record    the programs
-#   libexec/orvanthe/Distres2.ttf                 a link to ORVANTHE_FONT
-#   bin/orvanthe, orvanthe-record                 links to the programs (the
-#                                                 folder is ORVANTHE_INSTALL_LINKDIR)
-#   share/man/man6/*.6.gz                         the manual pages
-#   share/applications/orvanthe.desktop           the desktop menu's entry
-#   share/icons/hicolor/scalable/apps/orvanthe.svg   its icon
-#   share/metainfo/org.example.orvanthe.metainfo.xml the software centres' entry
+# What `cmake --install` puts where: the programs and a link to their
+# default font in ORVANTHE_INSTALL_PROGRAMDIR, links to the programs in
+# ORVANTHE_INSTALL_LINKDIR, the manual pages, the desktop entry, its icon and
+# the AppStream metadata under share/. cmake/install-layout.txt lists every
+# file with its mode or link, and the install test holds these rules to it.
 #
 # The programs look for their default font in the folder of their own file
 # (through any link), so they live in a private folder that can hold the font
@@ -18,7 +13,10 @@ include(GNUInstallDirs)
 
 set(ORVANTHE_INSTALL_PROGRAMDIR "${CMAKE_INSTALL_LIBEXECDIR}/orvanthe" CACHE STRING
     "Folder under the prefix that holds the programs and their default font")
-set(ORVANTHE_INSTALL_LINKDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
+# The README and the manual pages describe an installation with the default
+# folders.
+set(orvanthe_default_linkdir "${CMAKE_INSTALL_BINDIR}")
+set(ORVANTHE_INSTALL_LINKDIR "${orvanthe_default_linkdir}" CACHE STRING
     "Folder under the prefix that gets links to the programs")
 foreach(folder ORVANTHE_INSTALL_PROGRAMDIR ORVANTHE_INSTALL_LINKDIR)
     if(IS_ABSOLUTE "${${folder}}")

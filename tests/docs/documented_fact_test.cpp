@@ -1,6 +1,6 @@
-// The figures of a run that the documents state: the default font, size and
-// text, how many frames each phase plays, the pause after each frame, and
-// what a shell sees when a stop signal ends a program. They are measured
+// The figures of a run that the documents and the web page state: the
+// default font, size and text, how many frames each phase plays, the pause
+// after each frame, and what a shell sees when a stop signal ends a program. They are measured
 // here, on the default run played through the test binary's seams, and every
 // document that states one must state what was measured.
 #include "demo/rise.h"
@@ -104,6 +104,97 @@ const StatedFigure statedFigures[] = {
      }},
     {"README.md", [](const RunFigures &run) { return gifDelay(run) + " a frame"; }},
     {"README.md", [](const RunFigures &) { return "a shell sees " + shellStatuses() + "."; }},
+    {"README.md",
+     [](const RunFigures &run) { return "animated GIF, " + gifDelay(run) + " a frame"; }},
+    {"README.md",
+     [](const RunFigures &run) { return "lossless, " + count(run.pauseMs) + " ms a frame"; }},
+    {"README.md",
+     [](const RunFigures &run) {
+         return "the default font `" + std::string(run.defaults.fontPath) + "` with its licence";
+     }},
+    {"README.md",
+     [](const RunFigures &run) {
+         return "under the name `" + std::string(run.defaults.fontPath) + "`";
+     }},
+    {"README.md",
+     [](const RunFigures &run) {
+         return "or replace `" + std::string(run.defaults.fontPath) + "` beside the program";
+     }},
+    {"man/orvanthe.6",
+     [](const RunFigures &run) {
+         return "Every frame ends with a pause of " + count(run.pauseMs) + " ms";
+     }},
+    {"man/orvanthe-record.6",
+     [](const RunFigures &run) {
+         return totalFrames(run) + " frames and lasts the run, " + runSeconds(run) + " s";
+     }},
+    {"man/orvanthe-record.6",
+     [](const RunFigures &run) { return "An animated GIF, " + gifDelay(run) + " a frame"; }},
+    {"docs/recorder.md",
+     [](const RunFigures &run) {
+         return "The GIF is 800 × 600 with " + totalFrames(run) + " frames";
+     }},
+    {"docs/web.md",
+     [](const RunFigures &run) {
+         return "the program finds as `" + std::string(run.defaults.fontPath) + "`";
+     }},
+    {"docs/web.md",
+     [](const RunFigures &run) {
+         return "starts it as `orvanthe " + std::string(run.defaults.fontPath) + " SIZE TEXT`";
+     }},
+    {"docs/web.md",
+     [](const RunFigures &run) { return "a frame every " + count(run.pauseMs) + " ms"; }},
+    {"docs/windows.md",
+     [](const RunFigures &run) {
+         return "| `" + std::string(run.defaults.fontPath) +
+                "` | the default font under its default name";
+     }},
+    // The page's form starts with the default text and size, and the page
+    // hands the program its default font by name.
+    {"src/web/index.html",
+     [](const RunFigures &run) { return "aria-label=\"" + std::string(run.defaults.text) + "\""; }},
+    {"src/web/index.html",
+     [](const RunFigures &run) {
+         return "id=\"text\" size=\"40\" value=\"" + std::string(run.defaults.text) + "\"";
+     }},
+    {"src/web/index.html",
+     [](const RunFigures &run) {
+         return "inputmode=\"numeric\" value=\"" + count(run.defaults.pointSize) + "\"";
+     }},
+    {"src/web/index.html",
+     [](const RunFigures &run) {
+         return "const defaultFont = \"" + std::string(run.defaults.fontPath) + "\";";
+     }},
+    {"docs/performance.md",
+     [](const RunFigures &run) {
+         return "plays the rise and the wave (" + totalFrames(run) + " frames of draw every glyph";
+     }},
+    {"docs/performance.md",
+     [](const RunFigures &run) {
+         return count(run.defaults.pointSize) + " points: `default` (\"" + run.defaults.text +
+                "\")";
+     }},
+    {"docs/performance.md",
+     [](const RunFigures &run) {
+         return "nothing but " + totalFrames(run) + " times `SDL_Flip` then `SDL_Delay(" +
+                count(run.pauseMs) + ")`";
+     }},
+    // The default run as the browser test's frames page and the other
+    // architectures' check spell it out.
+    {"tests/web/frames.html",
+     [](const RunFigures &run) {
+         return "? [\"" + std::string(run.defaults.fontPath) +
+                "\", query.has(\"size\") ? query.get(\"size\") : \"" +
+                count(run.defaults.pointSize) +
+                "\", query.has(\"text\") ? query.get(\"text\") : \"" + run.defaults.text + "\"]";
+     }},
+    {"tools/check-arch",
+     [](const RunFigures &run) {
+         return "glyph_words=(/check/build/" + std::string(run.defaults.fontPath) + " " +
+                count(run.defaults.pointSize) + " " + run.defaults.text + ") # the default run's";
+     }},
+    {"debian/tests/record-as-user",
+     [](const RunFigures &run) { return "shown for " + gifDelay(run) + ","; }},
     {"debian/tests/record-as-user",
      [](const RunFigures &run) { return "a GIF of " + totalFrames(run) + " frames"; }},
     {"debian/tests/record-as-user",

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -136,8 +137,10 @@ void PrintTo(const ProvokedOutcome &provoked, std::ostream *out) {
     *out << nameOf(provoked);
 }
 
-TEST_P(ProvokedOutcomeTest, TheProgramEndsAsDocumented) {
-    const ProvokedOutcome &provoked = GetParam();
+// Runs the program as provoked says; output is the file it was told to
+// write, if any, removed again.
+ProcessResult provoke(const ProvokedOutcome &provoked, std::vector<std::string> &argv,
+                      std::string &output) {
     ProcessOptions options;
     options.workingDirectory = "/tmp";
     if (!provoked.plantedFailure.empty()) {
@@ -147,8 +150,7 @@ TEST_P(ProvokedOutcomeTest, TheProgramEndsAsDocumented) {
         options.setEnvironment.push_back("ORVANTHE_STOP_AT_BLIT=" + provoked.stopAtBlit);
     }
     const std::string program = provoked.recorder ? PLANTED_RECORDER_PATH : PLANTED_PROGRAM_PATH;
-    std::vector<std::string> argv = provoked.argv;
-    std::string output;
+    argv = provoked.argv;
     if (provoked.recorder && argv.size() > 1) {
         // A file of its own for each run, removed again by a complete one.
         output = "/tmp/orvanthe-documented-" + std::to_string(getpid()) + "-" + argv[1];
@@ -160,6 +162,14 @@ TEST_P(ProvokedOutcomeTest, TheProgramEndsAsDocumented) {
     if (!output.empty()) {
         std::remove(output.c_str());
     }
+    return result;
+}
+
+TEST_P(ProvokedOutcomeTest, TheProgramEndsAsDocumented) {
+    const ProvokedOutcome &provoked = GetParam();
+    std::vector<std::string> argv;
+    std::string output;
+    const ProcessResult result = provoke(provoked, argv, output);
 
     const auto &[status, message] = provoked.outcome;
     if (status == signalStatus) {
@@ -379,6 +389,170 @@ TEST(DocumentedOutcomes, DocumentsOpenTheFontWhereTheDemoDoes) {
         EXPECT_NE(text.find(said), std::string::npos) << document << " does not say " << said;
         EXPECT_EQ(text.find(unsaid), std::string::npos) << document << " says " << unsaid;
     }
+}
+
+// Where each program's messages go, as its runs show it: the stream that
+// most of its messages go to, and the statuses whose message goes to the
+// other.
+struct StreamRule {
+    std::string usual;
+    std::string other;
+    std::string exceptions; // statuses, ", " between them
+};
+
+const char *const standardOutput = "standard output";
+const char *const standardError = "standard error";
+
+StreamRule observedStreamRule(bool recorder) {
+    std::map<std::string, std::set<std::string>> statusesByStream;
+    for (const ProvokedOutcome &provoked : provokedOutcomes) {
+        const std::string &status = provoked.outcome.first;
+        if (provoked.recorder != recorder || status == "0" || status == signalStatus) {
+            continue;
+        }
+        std::vector<std::string> argv;
+        std::string output;
+        const ProcessResult result = provoke(provoked, argv, output);
+        // The messages of a complete or stopped run are none; every other
+        // outcome writes its message to exactly one stream.
+        EXPECT_NE(result.out.empty(), result.err.empty()) << nameOf(provoked);
+        statusesByStream[result.out.empty() ? standardError : standardOutput].insert(status);
+    }
+    const bool outputUsual =
+        statusesByStream[standardOutput].size() >= statusesByStream[standardError].size();
+    StreamRule rule = {outputUsual ? standardOutput : standardError,
+                       outputUsual ? standardError : standardOutput, ""};
+    for (const std::string &status : statusesByStream[rule.other]) {
+        rule.exceptions += (rule.exceptions.empty() ? "" : ", ") + status;
+    }
+    return rule;
+}
+
+std::string quotedForShell(const std::string &text) {
+    return "\"" + text + "\"";
+}
+
+// The words a usage message gives from the program's name on, without the
+// line feed.
+std::string usageFrom(const std::string &message, const std::string &program) {
+    const std::size_t at = message.find(program + " ");
+    EXPECT_NE(at, std::string::npos) << "'" << message << "' names no " << program;
+    return trimmed(message.substr(at == std::string::npos ? 0 : at));
+}
+
+// What the package's test of bad command lines expects: the status, then
+// standard output and standard error whole, as it quotes them.
+std::string badCommandLineExpectation(const ProcessResult &result) {
+    return std::to_string(result.exitStatus) + " \\ " + quotedForShell(trimmed(result.out)) + " " +
+           quotedForShell(trimmed(result.err));
+}
+
+TEST(DocumentedStreams, AreWhereTheProgramsWriteTheirMessages) {
+    const StreamRule demo = observedStreamRule(false);
+    const StreamRule recorder = observedStreamRule(true);
+    const ProcessResult demoUsage = runProcess(PROGRAM_PATH, {"orvanthe", "one"});
+    const ProcessResult recorderUsage = runProcess(RECORDER_PATH, {"orvanthe-record"});
+    const auto streamOf = [](const ProcessResult &result) {
+        return result.out.empty() ? standardError : standardOutput;
+    };
+
+    const std::pair<const char *, std::string> statements[] = {
+        {"README.md", "Everything the demo reports goes to " + demo.usual +
+                          ", except the start-up failure of status " + demo.exceptions + " below."},
+        {"README.md", "before it starts (on " + demo.other + ")"},
+        {"README.md", "| message (on " + recorder.usual + " unless said) |"},
+        {"README.md", "| " + recorder.exceptions +
+                          " | the demo's own set-up fails (font, size, SDL) | "
+                          "the demo's own message, on " +
+                          recorder.other + ", as above |"},
+        {"man/orvanthe.6", "Every message goes to " + demo.usual + ", except the one for status " +
+                               demo.exceptions + ", which goes to " + demo.other + "."},
+        {"man/orvanthe-record.6", "Messages go to " + recorder.usual +
+                                      ", except those for status " + recorder.exceptions + "."},
+        {"man/orvanthe-record.6", "The demo's own set-up fails (font, size, SDL): the demo's own "
+                                  "message, on " +
+                                      recorder.other},
+        {"docs/packaging.md",
+         std::string("the demo with one argument answers its usage message on ") +
+             streamOf(demoUsage) + " with status " + std::to_string(demoUsage.exitStatus) +
+             ", the recorder with none its usage on " + streamOf(recorderUsage) + " with status " +
+             std::to_string(recorderUsage.exitStatus)},
+        {"debian/tests/bad-command-lines", badCommandLineExpectation(demoUsage)},
+        {"debian/tests/bad-command-lines", badCommandLineExpectation(recorderUsage)},
+    };
+    for (const auto &[document, statement] : statements) {
+        EXPECT_NE(flowed(roffShown(readDocument(document))).find(statement), std::string::npos)
+            << document << " does not say \"" << statement << "\"";
+    }
+}
+
+// The lines of the first indented block after heading.
+std::vector<std::string> readmeBlock(const std::string &readme, const std::string &heading) {
+    std::vector<std::string> block;
+    bool inSection = false;
+    for (const std::string &line : linesOf(readme)) {
+        if (startsWith(line, "## ")) {
+            inSection = line == heading;
+        } else if (inSection && startsWith(line, "    ")) {
+            block.push_back(trimmed(line.substr(0, line.find(" #"))));
+        } else if (inSection && !block.empty()) {
+            break;
+        }
+    }
+    return block;
+}
+
+// The lines of a manual page's SYNOPSIS as man shows them.
+std::vector<std::string> manSynopsis(const std::string &page) {
+    std::vector<std::string> synopsis(1);
+    bool inSection = false;
+    for (const std::string &line : linesOf(roffShown(page))) {
+        if (startsWith(line, ".SH")) {
+            inSection = line == ".SH SYNOPSIS";
+        } else if (inSection && line == ".br") {
+            synopsis.emplace_back();
+        } else if (inSection) {
+            synopsis.back() += (synopsis.back().empty() ? "" : " ") + line;
+        }
+    }
+    return synopsis;
+}
+
+// The demo's two forms are its name alone and the words of its usage
+// message; the README names its arguments as the recorder's usage does.
+// The recorder's synopsis is its usage line, and tools/record-demo takes
+// the same arguments.
+TEST(DocumentedSynopses, AreTheProgramsUsageLines) {
+    const std::string demo =
+        usageFrom(runProcess(PROGRAM_PATH, {"orvanthe", "one"}).out, "orvanthe");
+    const std::string recorder =
+        usageFrom(runProcess(RECORDER_PATH, {"orvanthe-record"}).err, "orvanthe-record");
+    const std::string recordDemo =
+        usageFrom(runProcess(SOURCE_DIR "/tools/record-demo", {"record-demo", "--help"}).out,
+                  "tools/record-demo");
+    const std::string recorderArguments = recorder.substr(recorder.find(' ') + 1);
+    const std::string demoArguments =
+        recorder.substr(recorder.rfind('[') + 1, recorder.rfind(']') - recorder.rfind('[') - 1);
+    // The web page's recorder is built for the browser alone: its usage line
+    // is read from its source.
+    std::smatch webUsage;
+    const std::string webRecorder = readDocument("src/web/record_main.cpp");
+    ASSERT_TRUE(std::regex_search(
+        webRecorder, webUsage, std::regex("usageLine = \"Usage: orvanthe-record ([^\"]*)\\\\n\"")));
+
+    EXPECT_EQ(recordDemo, "tools/record-demo " + recorderArguments);
+    const std::string readme = readDocument("README.md");
+    EXPECT_EQ(readmeBlock(readme, "## Command line"),
+              (std::vector<std::string>{"orvanthe", "orvanthe " + demoArguments}));
+    EXPECT_EQ(readmeBlock(readme, "## Recording"),
+              (std::vector<std::string>{recorder, recordDemo}));
+    EXPECT_EQ(manSynopsis(readDocument("man/orvanthe.6")),
+              (std::vector<std::string>{"orvanthe", demo}));
+    EXPECT_EQ(manSynopsis(readDocument("man/orvanthe-record.6")),
+              std::vector<std::string>{recorder});
+    EXPECT_NE(flowedDocument("docs/web.md").find("which takes `" + webUsage[1].str() + "`"),
+              std::string::npos)
+        << "docs/web.md does not give the page's recorder's usage, " << webUsage[1].str();
 }
 
 } // namespace

@@ -40,3 +40,42 @@ inline std::string flowed(const std::string &text) {
 inline std::string flowedDocument(const std::string &relative) {
     return flowed(readDocument(relative));
 }
+
+// A manual page's lines as man shows their words: the font requests' words
+// (.B, .I) as they are, an alternating request's (.BR, .IR, .RB, ...) run
+// together, quotes gone, font escapes, \% and the backslash of \- dropped,
+// .br a line of its own; other requests unchanged.
+inline std::string roffShown(const std::string &page) {
+    std::string shown;
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t nameEnd = line.find(' ');
+        const std::string request = line.substr(0, nameEnd);
+        const bool font = request == ".B" || request == ".I";
+        const bool alternating = request.size() == 3 && request[0] == '.' &&
+                                 std::string("BIR").find(request[1]) != std::string::npos &&
+                                 std::string("BIR").find(request[2]) != std::string::npos;
+        if ((font || alternating) && nameEnd != std::string::npos) {
+            std::string words;
+            bool quoted = false;
+            for (const char c : line.substr(nameEnd + 1)) {
+                if (c == '"') {
+                    quoted = !quoted;
+                } else if (c != ' ' || quoted || font) {
+                    words += c;
+                }
+            }
+            line = words;
+        }
+        for (const std::string escape : {"\\fI", "\\fB", "\\fR", "\\fP", "\\%"}) {
+            for (std::size_t at; (at = line.find(escape)) != std::string::npos;) {
+                line.erase(at, escape.size());
+            }
+        }
+        for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) {
+            line.erase(at, 1);
+        }
+        shown += line + "\n";
+    }
+    return shown;
+}
