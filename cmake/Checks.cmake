@@ -2,6 +2,8 @@
 # by tools/run-tests (`ctest --preset tests -L LABEL` runs one kind):
 #   format      the code as the committed .clang-format has it, shellcheck
 #               on every shell script, and every Python program compiling
+#   tools       (beside the tools' command lines, from tests/) every fault
+#               of tests/mutants.txt can still be planted
 #   valgrind    a complete default run under valgrind, on each SDL 1.2 build
 #   package     tools/check-package: the installation and the Debian package
 #   web         tools/build-web --reference, then the browser test
@@ -49,6 +51,14 @@ add_test(NAME Python.Compiles COMMAND /usr/bin/python3 -m py_compile ${tracked_f
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 set_tests_properties(Python.Compiles PROPERTIES
     ENVIRONMENT "PYTHONPYCACHEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/python-cache" LABELS format)
+
+# Every fault of tests/mutants.txt can still be planted: its text is found
+# once in its file, so the list follows the code between runs of
+# tools/check-mutants.
+add_test(NAME Tools.MutantsCanBePlanted COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/mutants.py check
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+set_tests_properties(Tools.MutantsCanBePlanted PROPERTIES
+    ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1" LABELS tools)
 
 set(valgrind_run ${VALGRIND} --quiet --leak-check=full --errors-for-leak-kinds=definite
     --error-exitcode=99 --suppressions=${PROJECT_SOURCE_DIR}/tests/valgrind.supp $<TARGET_FILE:orvanthe>)

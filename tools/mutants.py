@@ -12,11 +12,14 @@ import sys
 
 USAGE = """\
 Usage: tools/mutants.py list [LIST]
+       tools/mutants.py check [LIST [TREE]]
        tools/mutants.py plant NUMBER TREE [LIST]
        tools/mutants.py failed-tests CTEST-LOG
 list: one line per fault of LIST (tests/mutants.txt by default), its number,
-how it is judged (suite or package), its file and what it breaks, separated
+how it is judged (suite, package or web), its file and what it breaks, separated
 by tabs; status 2 when the list is malformed.
+check: whether every fault of LIST can be planted into the checkout at TREE
+(this one by default): one line for each that cannot, and status 1 then.
 plant: plants fault NUMBER into the copy of the checkout at TREE; when it
 cannot, says why on standard output and exits with 1.
 failed-tests: the tests that failed in a ctest log, as one line."""
@@ -43,11 +46,16 @@ def read_list(path):
             if value.startswith(" "):
                 value = value[1:]
             if entry is None:
-                entry = {"file": "", "find": "", "replace": "", "breaks": "", "check": "suite"}
+                entry = {"file": "", "find": "", "replace": "", "breaks": "", "check": "suite", "given": set()}
                 entries.append(entry)
             if key in ("find+", "replace+"):
                 entry[key[:-1]] += "\n" + value
             elif key in KEYS:
+                # Two entries without a blank line between them would be
+                # read as one, the second replacing the first.
+                if key in entry["given"]:
+                    raise ValueError(f"{path}: {key} twice in one entry: {line}")
+                entry["given"].add(key)
                 entry[key] = value
             else:
                 raise ValueError(f"{path}: a line that is no entry's: {line}")
@@ -57,21 +65,31 @@ def read_list(path):
     return entries
 
 
-def plant(entry, tree):
-    """Plants the entry's fault into the checkout copy at tree; returns why it
-    could not, or None. The file keeps one line feed at its end."""
+def planted_content(entry, tree):
+    """The entry's file in the checkout at tree with the fault planted, and
+    None; or None and why it cannot be planted. The file keeps one line feed
+    at its end."""
     path = f"{tree}/{entry['file']}"
     try:
         with open(path, encoding="utf-8", errors="surrogateescape", newline="\n") as file:
             content = file.read().rstrip("\n")
     except FileNotFoundError:
-        return f"no file {entry['file']}"
+        return None, f"no file {entry['file']}"
     found = content.count(entry["find"])
     if found != 1:
-        return f"its text is found {found} times in {entry['file']}, not once"
-    with open(path, "w", encoding="utf-8", errors="surrogateescape", newline="\n") as file:
-        file.write(content.replace(entry["find"], entry["replace"]) + "\n")
-    return None
+        return None, f"its text is found {found} times in {entry['file']}, not once"
+    return content.replace(entry["find"], entry["replace"]) + "\n", None
+
+
+def plant(entry, tree):
+    """Plants the entry's fault into the checkout copy at tree; returns why it
+    could not, or None."""
+    content, why = planted_content(entry, tree)
+    if why is None:
+        with open(f"{tree}/{entry['file']}", "w", encoding="utf-8", errors="surrogateescape",
+                  newline="\n") as file:
+            file.write(content)
+    return why
 
 
 def failed_tests(log_path):
@@ -96,6 +114,16 @@ def main(words):
             for number, entry in enumerate(entries, 1):
                 print(number, entry["check"], entry["file"], entry["breaks"], sep="\t")
             return 0
+        if command == "check" and len(arguments) <= 2:
+            entries = read_list(arguments[0] if arguments else DEFAULT_LIST)
+            tree = arguments[1] if len(arguments) == 2 else "."
+            unplantable = 0
+            for number, entry in enumerate(entries, 1):
+                _, why = planted_content(entry, tree)
+                if why is not None:
+                    print(f"{number} {entry['file']} ({entry['breaks']}): {why}")
+                    unplantable += 1
+            return 1 if unplantable else 0
         if command == "plant" and len(arguments) in (2, 3) and arguments[0].isdigit():
             entries = read_list(arguments[2] if len(arguments) == 3 else DEFAULT_LIST)
             number = int(arguments[0])
