@@ -190,7 +190,7 @@ const StatedFigure statedFigures[] = {
      }},
     {"tools/check-arch",
      [](const RunFigures &run) {
-         return "glyph_words=(/check/build/" + std::string(run.defaults.fontPath) + " " +
+         return "glyph_words=(/check/src/build/probes/" + std::string(run.defaults.fontPath) + " " +
                 count(run.defaults.pointSize) + " " + run.defaults.text + ") # the default run's";
      }},
     {"debian/tests/record-as-user",
