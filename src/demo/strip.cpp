@@ -156,12 +156,6 @@ Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x
     return advance;
 }
 
-bool mayReachTheScreen(const GlyphStrip &strip, const SDL_Surface *screen, Sint32 x) {
-    const auto left = static_cast<Sint16>(x);
-    const SDL_Rect &clip = screen->clip_rect;
-    return left < clip.x + clip.w && left + strip.widestImage > clip.x;
-}
-
 void eraseStrip(GlyphStrip &strip, const DisplayState &display) {
     // Only the boxes that the last frame showed can cover anything: of a long
     // text those are few, and the range they lie in is narrowed to them here.

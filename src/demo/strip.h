@@ -46,11 +46,6 @@ void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text);
 extern "C" Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x,
                             Sint32 y);
 
-// Whether a glyph placed at x (its low 16 bits) may show on the screen: false
-// where even the widest image would lie wholly left or right of the screen's
-// clip rectangle, whatever its y.
-bool mayReachTheScreen(const GlyphStrip &strip, const SDL_Surface *screen, Sint32 x);
-
 // Fills every box of the frame just shown with the clear pixel, in index order.
 void eraseStrip(GlyphStrip &strip, const DisplayState &display);
 
