@@ -1,7 +1,5 @@
 #include "display.h"
 
-#include "stop_signals.h"
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,7 +59,6 @@ DisplayState openDisplay(const char *fontPath, int pointSize, const ScreenOutput
 
 void presentFrame(const DisplayState &display) {
     display.output.showFrame(display.screen, display.output.context);
-    endRunIfStopAsked();
 }
 
 void closeDisplay(DisplayState &display) {

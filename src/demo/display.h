@@ -11,8 +11,8 @@ inline constexpr Uint32 screenFlags = SDL_HWSURFACE | SDL_DOUBLEBUF;
 inline constexpr Uint32 frameDelayMs = 20;
 
 // How the run's screen is opened and what shows each finished frame. The
-// demo plays on the display (onDisplay); orvanthe-record hands in its own,
-// which opens a 32-bit screen and captures every frame into a GIF.
+// demo plays on the display (onDisplay); a program that shows the frames
+// elsewhere (the recorder, the web page) hands in its own.
 struct ScreenOutput {
     int depth;       // bits per pixel asked of SDL_SetVideoMode
     bool hideCursor; // for drivers that draw the cursor into the screen
@@ -41,8 +41,7 @@ struct DisplayState {
 // explicitly.
 DisplayState openDisplay(const char *fontPath, int pointSize, const ScreenOutput &output);
 
-// Shows the finished frame through the display's output (orvanthe-record's
-// captures it); then ends the process if a stop signal arrived meanwhile.
+// Shows the finished frame through the display's output.
 void presentFrame(const DisplayState &display);
 
 // Closes the font, then shuts down the font engine, then SDL.

@@ -1,5 +1,7 @@
 #include "rise.h"
 
+#include "stop_signals.h"
+
 namespace {
 
 constexpr Sint32 centreX = 400;
@@ -18,6 +20,7 @@ Sint32 runRisePhase(GlyphStrip &strip, const DisplayState &display) {
         }
         riseY -= riseStep;
         presentFrame(display);
+        endRunIfStopAsked();
         eraseStrip(strip, display);
     }
     return leftEdge;

@@ -127,36 +127,26 @@ bool coversPixels(const SDL_Rect &box) {
 Sint32 drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, Sint32 x, Sint32 y) {
     SDL_Rect &box = strip.boxes[i];
     const Sint32 advance = box.w;
-    const auto left = static_cast<Sint16>(x);
-    const auto top = static_cast<Sint16>(y);
+    box.x = static_cast<Sint16>(x);
+    box.y = static_cast<Sint16>(y);
     // Most glyphs of a long text lie off the screen in every frame. For one
     // whose image lies wholly outside the screen's clip rectangle the blit
-    // would draw nothing, and the box gets what the classic SDL 1.2's blit
-    // leaves, whatever the image's size: each position moved inward to the
-    // clip rectangle's edge where that edge cut into the image, and a size of
-    // 0 x 0. (The SDL2-backed build leaves the position as it was from 1.2.68
-    // on; a box of no pixels is never filled, so nothing shows the
-    // difference.) Where even the largest image would lie outside, the glyph's
-    // own is not read: that spares a long text's frame most of its memory
-    // reads. A glyph that may show goes to the blit.
+    // would draw nothing, and the box is left 0 x 0 where the glyph was
+    // placed. Where even the largest image would lie outside, the glyph's own
+    // is not read: that spares a long text's frame most of its memory reads.
+    // A glyph that may show goes to the blit.
     const SDL_Rect &clip = screen->clip_rect;
     const bool outsideWhateverItsImage =
         strip.everyEntryHasAnImage &&
-        liesOutside(left, top, strip.widestImage, strip.tallestImage, clip);
+        liesOutside(box.x, box.y, strip.widestImage, strip.tallestImage, clip);
     SDL_Surface *glyph = outsideWhateverItsImage ? nullptr : strip.glyphs[i];
     if (!outsideWhateverItsImage && glyph == nullptr) {
-        box.x = left;
-        box.y = top;
         return advance;
     }
-    if (outsideWhateverItsImage || liesOutside(left, top, glyph->w, glyph->h, clip)) {
-        box.x = left < clip.x ? clip.x : left;
-        box.y = top < clip.y ? clip.y : top;
+    if (outsideWhateverItsImage || liesOutside(box.x, box.y, glyph->w, glyph->h, clip)) {
         box.w = 0;
         box.h = 0;
     } else {
-        box.x = left;
-        box.y = top;
         blitGlyph(glyph, screen, box);
         if (coversPixels(box)) {
             strip.shownFrom = std::min(strip.shownFrom, i);

@@ -39,9 +39,7 @@ void buildStrip(GlyphStrip &strip, TTF_Font *font, const char *text);
 
 // Places glyph i at x, y (their low 16 bits) and blits it; the blit leaves in
 // box i the rectangle actually drawn. A glyph wholly outside the screen's clip
-// rectangle is not handed to SDL: its box gets 0 x 0 at the position moved
-// inward to the clip rectangle's edge where that edge cut into the image, as
-// the classic SDL 1.2's blit leaves it, whatever the SDL build. Returns box
+// rectangle is not handed to SDL: its box gets 0 x 0 at x, y. Returns box
 // i's width from before the blit: how far the previous blit of this glyph was
 // seen to reach. Its linkage is C's, so that its linker name is the same on
 // every target: the tests intercept it by that name.

@@ -8,9 +8,7 @@ constexpr double radiansPerDegree = 0.017453292519943295;
 // radiansPerDegree - pi / 180, as a sum of two doubles.
 constexpr double radiansPerDegreeExcess = -2.9486522708701687e-19;
 constexpr double radiansPerDegreeExcessTail = 1.3427726813345382e-35;
-// sqrt(3) / 2, as a sum of two doubles.
-constexpr double halfRootThree = 0.8660254037844386;
-constexpr double halfRootThreeTail = 5.0175421109034514e-17;
+constexpr double halfRootThree = 0.8660254037844386; // sqrt(3) / 2
 constexpr double centreLineY = 300.0;
 
 // A value carried as the unevaluated sum of two doubles, hi holding it
@@ -48,14 +46,11 @@ struct RationalSineAngle {
     std::size_t degrees; // modulo 360
     double sine;
     double cosine;
-    double cosineTail;
 };
 
 constexpr RationalSineAngle rationalSineAngles[] = {
-    {0, 0.0, 1.0, 0.0},    {30, 0.5, halfRootThree, halfRootThreeTail},
-    {90, 1.0, 0.0, 0.0},   {150, 0.5, -halfRootThree, -halfRootThreeTail},
-    {180, 0.0, -1.0, 0.0}, {210, -0.5, -halfRootThree, -halfRootThreeTail},
-    {270, -1.0, 0.0, 0.0}, {330, -0.5, halfRootThree, halfRootThreeTail},
+    {0, 0.0, 1.0},    {30, 0.5, halfRootThree},    {90, 1.0, 0.0},   {150, 0.5, -halfRootThree},
+    {180, 0.0, -1.0}, {210, -0.5, -halfRootThree}, {270, -1.0, 0.0}, {330, -0.5, halfRootThree},
 };
 
 // At these angles sine · height + 300 lies within a few units in the last
@@ -63,9 +58,10 @@ constexpr RationalSineAngle rationalSineAngles[] = {
 // decides the truncated edge, and C libraries differ in that bit. Here the
 // sine of x = angle · radiansPerDegree is worked out from the angle's exact
 // sine s and cosine c and x's distance e from the exact angle (a few times
-// 1e-12 for every angle the wave reaches): sin x = s cos e + c sin e =
-// s + c e - s e^2 / 2 - c e^3 / 6 to far beyond double precision, rounded
-// once at the end: the correctly rounded sine. The exact sums and products
+// 1e-12 for every angle the wave reaches): sin x = s cos e + c sin e, which
+// is s + c e but for terms below 1e-23, rounded once at the end. Those terms,
+// like the part of c beyond a double, change no bit of the sine at any angle
+// the wave reaches, on amd64 or on i386's x87. The exact sums and products
 // hold only where every operation is rounded once to double, which is why
 // the build turns off fused multiply-add and has the x87 unit round to 53
 // bits.
@@ -76,12 +72,10 @@ double rationalAngleSine(std::size_t angleDeg, const RationalSineAngle &exact) {
     const DoubleDouble excess = exactProduct(angle, radiansPerDegreeExcess);
     DoubleDouble distance = exactSum(excess.hi, -rounded.lo);
     distance.lo += excess.lo + angle * radiansPerDegreeExcessTail;
-    const double e = distance.hi + distance.lo;
     DoubleDouble ce = exactProduct(exact.cosine, distance.hi);
-    ce.lo += exact.cosine * distance.lo + exact.cosineTail * distance.hi;
-    const double higherTerms = -exact.sine * e * e / 2 - exact.cosine * e * e * e / 6;
+    ce.lo += exact.cosine * distance.lo;
     const DoubleDouble head = exactSum(exact.sine, ce.hi);
-    return head.hi + (head.lo + (ce.lo + higherTerms));
+    return head.hi + (head.lo + ce.lo);
 }
 
 } // namespace

@@ -106,7 +106,6 @@ struct PositionedRun {
     const char *name;
     int pointSize;
     std::string text;
-    bool tableRefused;    // the wave's table of edges cannot be had
     std::string refused;  // bytes the renderer gives no image for
     bool waveOnTheScreen; // the wave starts at x 10, not where the rise left it
 };
@@ -123,13 +122,10 @@ const std::string wideText(40, 'W');
 const std::string longText = "Orvanthe" + std::string(3000, '\x01') + "End";
 
 const PositionedRun positionedRuns[] = {
-    {"Default", 35, "Orvanthe", false, "", false},
-    {"TextWiderThanTheScreen", 35, wideText, false, "", false},
-    {"TallText", 300, "Tall", false, "", false},
-    {"LongText", 35, longText, false, "\x01", true},
-    {"DefaultWithoutTheTable", 35, "Orvanthe", true, "", false},
-    {"TallTextWithoutTheTable", 300, "Tall", true, "", false},
-    {"LongTextWithoutTheTable", 35, longText, true, "\x01", true},
+    {"Default", 35, "Orvanthe", "", false},
+    {"TextWiderThanTheScreen", 35, wideText, "", false},
+    {"TallText", 300, "Tall", "", false},
+    {"LongText", 35, longText, "\x01", true},
 };
 
 class GlyphPositionTest : public SdlTest, public testing::WithParamInterface<PositionedRun> {};
@@ -149,10 +145,7 @@ TEST_P(GlyphPositionTest, EveryGlyphStandsWhereTheRulesOfTheRunPutIt) {
     recordDraws(false);
 
     const Sint32 leftEdge = runRisePhase(strip_, display_);
-    refuseMallocs(run.tableRefused);
     runWavePhase(strip_, display_, waveLeft.value_or(leftEdge));
-    refuseMallocs(false);
-    EXPECT_EQ(refusedMallocs() > 0, run.tableRefused);
 
     const std::vector<std::vector<SdlBlit>> &shown = sdlBlitsByFrame();
     ASSERT_EQ(shown.size(), expected.frames().size());

@@ -88,9 +88,10 @@ TEST(StopSignal, IgnoredFromTheStartStaysIgnored) {
 }
 
 // SIGTERM sent from inside a blit in the middle of a frame: the frame being
-// drawn is still shown, and nothing after it.
+// drawn is still shown, and nothing after it. The default run's rise makes
+// fewer than 1,200 blits, so the last blit chosen is the wave's.
 TEST(StopSignal, ArrivingWhileAFrameIsDrawnEndsTheRunAfterShowingThatFrame) {
-    for (const char *blit : {"1", "301", "302"}) {
+    for (const char *blit : {"1", "301", "302", "2000"}) {
         ProcessOptions options;
         options.workingDirectory = "/";
         options.setEnvironment = {std::string("ORVANTHE_STOP_AT_BLIT=") + blit};

@@ -1,19 +1,16 @@
 // A glyph wholly off the screen is not handed to SDL; its box must still get
 // what the program promises, and whole runs must draw the same frames as when
 // every glyph goes through the blit. A box that covers pixels must be exactly
-// what SDL's blit leaves. A box that covers none gets what the classic SDL 1.2
-// leaves, the program's own shown positions ever since: each position moved
-// inward to the clip rectangle's edge where that edge cut into the image, and
-// 0 x 0. The SDL2-backed build leaves such a box elsewhere from 1.2.68 on (its
-// position untouched); a box of no pixels shows nothing either way, so there
-// only its emptiness is asked of SDL.
+// what SDL's blit leaves. A box that covers none is 0 x 0 at the position
+// asked for; SDL builds differ in the position their blit leaves there (the
+// classic one moves it inward to the clip rectangle's edge that cut into the
+// image), and a box of no pixels shows nothing either way, so there only its
+// emptiness is asked of SDL.
 #include "demo/rise.h"
 #include "demo/wave.h"
-#include "sdl_build.h"
 #include "sdl_fixture.h"
 #include "test_text.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -70,10 +67,10 @@ std::vector<Position> positionsAround(const SDL_Rect &clip, int w, int h) {
     return positions;
 }
 
-// Where the image at left, top covers no pixel of clip, the box the program
-// promises.
-SDL_Rect promisedEmptyBox(Sint16 left, Sint16 top, const SDL_Rect &clip) {
-    return {std::max(left, clip.x), std::max(top, clip.y), 0, 0};
+// Where the image at left, top covers no pixel of the clip rectangle, the box
+// the program promises.
+SDL_Rect promisedEmptyBox(Sint16 left, Sint16 top) {
+    return {left, top, 0, 0};
 }
 
 bool same(const SDL_Rect &a, const SDL_Rect &b) {
@@ -98,16 +95,9 @@ TEST_F(UnseenGlyphTest, BoxGetsWhatTheProgramPromisesAndOnlyGlyphsOnTheScreenRea
                 SDL_Rect blitted{left, top, 0, 0};
                 SDL_BlitSurface(glyph, nullptr, screen_, &blitted);
                 const bool onTheScreen = blitted.w > 0 && blitted.h > 0;
-                const SDL_Rect expected =
-                    onTheScreen ? blitted : promisedEmptyBox(left, top, screen_->clip_rect);
+                const SDL_Rect expected = onTheScreen ? blitted : promisedEmptyBox(left, top);
                 if (!onTheScreen) {
                     EXPECT_TRUE(blitted.w == 0 || blitted.h == 0);
-                    // The promise is what the classic build leaves.
-                    if (!runsOnSdl12Compat()) {
-                        EXPECT_TRUE(same(blitted, expected))
-                            << "at " << p.x << "," << p.y << " the classic blit leaves "
-                            << describe(blitted) << ", the promise is " << describe(expected);
-                    }
                     placedElsewhereBySdl += !same(blitted, expected);
                 }
 

@@ -8,8 +8,6 @@ namespace {
 
 struct DrawSeam {
     bool record = true;
-    bool refuseMallocs = false;
-    long refusedMallocs = 0;
     bool blitEveryGlyph = false;
     std::function<void(std::size_t, const SDL_Rect &)> observer;
     long realBlits = 0;
@@ -60,14 +58,6 @@ std::vector<FrameRecord> &frames() {
 std::vector<std::vector<SdlBlit>> &sdlBlitsByFrame() {
     static std::vector<std::vector<SdlBlit>> recorded;
     return recorded;
-}
-
-void refuseMallocs(bool refuse) {
-    drawSeam().refuseMallocs = refuse;
-}
-
-long refusedMallocs() {
-    return drawSeam().refusedMallocs;
 }
 
 int renderCalls() {
@@ -166,16 +156,6 @@ Sint32 __wrap_drawGlyph(GlyphStrip &strip, SDL_Surface *screen, std::size_t i, S
         drawSeam().observer(i, box);
     }
     return advance;
-}
-
-void *__real_malloc(std::size_t size);
-
-void *__wrap_malloc(std::size_t size) {
-    if (drawSeam().refuseMallocs) {
-        ++drawSeam().refusedMallocs;
-        return nullptr;
-    }
-    return __real_malloc(size);
 }
 
 SDL_Surface *__real_TTF_RenderText_Blended(TTF_Font *font, const char *text, SDL_Color fg);

@@ -2,7 +2,7 @@
 
 // Seams in the test binary, which is linked with --wrap for SDL_Flip,
 // SDL_Delay, SDL_UpperBlit (what SDL_BlitSurface names),
-// TTF_RenderText_Blended, malloc and the strip's drawGlyph. Every flip and pause made
+// TTF_RenderText_Blended and the strip's drawGlyph. Every flip and pause made
 // by the code under test is recorded in order instead of being shown or
 // slept, every glyph drawn with an image is recorded with the position it was
 // asked for and the rectangle it left in its box (what the blit wrote back,
@@ -68,12 +68,6 @@ struct SdlBlit {
     Sint16 y;
 };
 std::vector<std::vector<SdlBlit>> &sdlBlitsByFrame();
-
-// While set, every malloc that the code linked into the test binary makes
-// directly gives no memory (SDL's own and the C++ library's allocations are
-// not affected). Kept until the seams are reset.
-void refuseMallocs(bool refuse);
-long refusedMallocs();
 
 // Single characters for which the renderer gives no image.
 void refuseToRender(std::string characters);

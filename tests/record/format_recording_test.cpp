@@ -4,11 +4,9 @@
 // a 32-bit dummy screen, and at every flip the frame the decoder shows for
 // that moment must be the screen's, exactly for the lossless formats and
 // within the colour conversion's bounds for the others.
-#include "demo/rise.h"
-#include "demo/wave.h"
 #include "process.h"
+#include "replayed_run.h"
 #include "scratch_folder.h"
-#include "sdl_fixture.h"
 #include "test_text.h"
 
 #include <algorithm>
@@ -19,9 +17,7 @@
 
 namespace {
 
-constexpr std::size_t runFrames = 562;
 constexpr int frameDelayMs = 20;
-constexpr const char *defaultText = "Orvanthe";
 constexpr std::size_t rgbBytes = 3;
 
 // What a frame of yuv420p video may differ by from the screen: chroma at
@@ -85,37 +81,6 @@ std::vector<FormatRun> formatRuns() {
     return runs;
 }
 
-std::vector<std::uint8_t> screenRgb(const SDL_Surface *screen) {
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(static_cast<std::size_t>(screen->w * screen->h) * rgbBytes);
-    for (int y = 0; y < screen->h; ++y) {
-        const auto *row = static_cast<const Uint8 *>(screen->pixels) + y * screen->pitch;
-        for (int x = 0; x < screen->w; ++x) {
-            Uint8 red, green, blue;
-            SDL_GetRGB(reinterpret_cast<const Uint32 *>(row)[x], screen->format, &red, &green,
-                       &blue);
-            rgb.insert(rgb.end(), {red, green, blue});
-        }
-    }
-    return rgb;
-}
-
-struct FrameError {
-    int largest;
-    double mean;
-};
-
-FrameError frameError(const std::vector<std::uint8_t> &a, const std::vector<std::uint8_t> &b) {
-    int largest = 0;
-    double sum = 0;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        const int difference = std::abs(static_cast<int>(a[k]) - static_cast<int>(b[k]));
-        largest = std::max(largest, difference);
-        sum += difference;
-    }
-    return {largest, sum / static_cast<double>(a.size())};
-}
-
 // The decoder's frames as they come, read one at a time from its output.
 class DecodedStream {
   public:
@@ -126,8 +91,18 @@ class DecodedStream {
     DecodedStream(const DecodedStream &) = delete;
     DecodedStream &operator=(const DecodedStream &) = delete;
 
-    bool next(std::vector<std::uint8_t> &frame) {
-        return pipe_ != nullptr && std::fread(frame.data(), 1, frame.size(), pipe_) == frame.size();
+    // The next frame of 24-bit RGB, as 0xRRGGBB pixels; false at the end.
+    bool next(std::vector<std::uint32_t> &frame) {
+        bytes_.resize(frame.size() * rgbBytes);
+        if (pipe_ == nullptr ||
+            std::fread(bytes_.data(), 1, bytes_.size(), pipe_) != bytes_.size()) {
+            return false;
+        }
+        for (std::size_t k = 0; k < frame.size(); ++k) {
+            const std::uint8_t *rgb = bytes_.data() + k * rgbBytes;
+            frame[k] = static_cast<std::uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+        }
+        return true;
     }
     // The next line, without its line feed; empty at the end.
     std::string line() {
@@ -152,35 +127,16 @@ class DecodedStream {
 
   private:
     std::FILE *pipe_;
+    std::vector<std::uint8_t> bytes_;
 };
 
-class FormatRecordingTest : public SdlTest, public testing::WithParamInterface<FormatRun> {
-  protected:
-    void playHere(const FormatRun &run, const FlipObserver &check) {
-        const bool defaults = run.demoWords.empty();
-        const char *text = defaults ? defaultText : run.demoWords[2].c_str();
-        TTF_Font *font =
-            defaults ? font_ : TTF_OpenFont(TEST_FONT_PATH, std::stoi(run.demoWords[1]));
-        ASSERT_NE(font, nullptr) << SDL_GetError();
-        strip_ = allocateStrip(text);
-        buildStrip(strip_, font, text);
-        observeFlips(check);
-        runWavePhase(strip_, display_, runRisePhase(strip_, display_));
-        if (font != font_) {
-            TTF_CloseFont(font);
-        }
-    }
-};
+class FormatRecordingTest : public ReplayedRunTest,
+                            public testing::WithParamInterface<FormatRun> {};
 
 TEST_P(FormatRecordingTest, EveryFrameDecodesToTheScreenAtTheSameMoment) {
     const FormatRun &run = GetParam();
     ScratchFolder folder;
-    std::vector<std::string> argv{"orvanthe-record"};
-    if (run.loop) {
-        argv.emplace_back("--loop");
-    }
-    argv.emplace_back(run.output);
-    argv.insert(argv.end(), run.demoWords.begin(), run.demoWords.end());
+    const std::vector<std::string> argv = recorderWords(run.loop, run.output, run.demoWords);
     const ProcessOptions inFolder{.workingDirectory = folder.path(), .timeoutSeconds = 240};
     const ProcessResult result = runProcess(RECORDER_PATH, argv, inFolder);
     ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
@@ -205,7 +161,7 @@ TEST_P(FormatRecordingTest, EveryFrameDecodesToTheScreenAtTheSameMoment) {
         for (std::string line; std::getline(lines, line);) {
             times.push_back(std::stod(line));
         }
-        ASSERT_EQ(times.size(), runFrames) << "frames in the file";
+        ASSERT_EQ(times.size(), recordedRunFrames) << "frames in the file";
         std::sort(times.begin(), times.end());
         int offBeat = 0;
         for (std::size_t k = 1; k < times.size(); ++k) {
@@ -220,15 +176,14 @@ TEST_P(FormatRecordingTest, EveryFrameDecodesToTheScreenAtTheSameMoment) {
         EXPECT_EQ(decoded.line(), "loop " + expectedLoop) << "0: over and over; 1 or none: once";
     }
 
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(screenWidth * screenHeight) *
-                                    rgbBytes);
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(screenWidth * screenHeight));
     std::size_t flipsLeft = 0; // that the current decoded frame still covers
     std::size_t flips = 0;
     bool decoderEnded = false;
     std::vector<int> durationsMs; // of every decoded frame that says its own
     int wrongFrames = 0;
     FrameError worst = {0, 0};
-    playHere(run, [&](SDL_Surface *screen, const std::vector<BlitRecord> &) {
+    replay(run.demoWords, [&](SDL_Surface *screen, const std::vector<BlitRecord> &) {
         ++flips;
         while (flipsLeft == 0 && !decoderEnded) {
             // A frame of video lasts one flip; Pillow says how long.
@@ -260,7 +215,7 @@ TEST_P(FormatRecordingTest, EveryFrameDecodesToTheScreenAtTheSameMoment) {
                           << error.mean << " on average";
         }
     });
-    EXPECT_EQ(flips, runFrames);
+    EXPECT_EQ(flips, recordedRunFrames);
     EXPECT_EQ(wrongFrames, 0);
     EXPECT_EQ(flipsLeft, 0u) << "the last frame lasts longer than the run";
     EXPECT_FALSE(decoded.next(frame)) << "frames left over";

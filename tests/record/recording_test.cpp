@@ -8,13 +8,11 @@
 // drawing code, what a viewer shows is also judged on its own against the
 // glyphs drawn at that flip: title colour where they are opaque, black
 // everywhere else.
-#include "demo/rise.h"
-#include "demo/wave.h"
 #include "frame_judging.h"
 #include "gif_reading.h"
 #include "process.h"
+#include "replayed_run.h"
 #include "scratch_folder.h"
-#include "sdl_fixture.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -23,9 +21,7 @@
 
 namespace {
 
-constexpr std::size_t runFrames = 562;
 constexpr int frameDelayCs = 2;
-constexpr const char *defaultText = "Orvanthe";
 constexpr std::size_t gifFrameColors = 256;
 constexpr int largestReductionError = 8; // on any channel
 
@@ -54,61 +50,13 @@ mode_t currentUmask() {
     return mask;
 }
 
-std::vector<std::uint32_t> screenPixels(const SDL_Surface *screen) {
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < screen->h; ++y) {
-        const auto *row = static_cast<const Uint8 *>(screen->pixels) + y * screen->pitch;
-        for (int x = 0; x < screen->w; ++x) {
-            Uint8 red, green, blue;
-            SDL_GetRGB(reinterpret_cast<const Uint32 *>(row)[x], screen->format, &red, &green,
-                       &blue);
-            pixels.push_back(static_cast<std::uint32_t>(red << 16 | green << 8 | blue));
-        }
-    }
-    return pixels;
-}
-
-int largestChannelError(const std::vector<std::uint32_t> &a, const std::vector<std::uint32_t> &b) {
-    int largest = 0;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        for (const int shift : {16, 8, 0}) {
-            const int difference =
-                static_cast<int>(a[k] >> shift & 0xFF) - static_cast<int>(b[k] >> shift & 0xFF);
-            largest = std::max(largest, std::abs(difference));
-        }
-    }
-    return largest;
-}
-
-class RecordingTest : public SdlTest, public testing::WithParamInterface<RecordedRun> {
-  protected:
-    // Plays the run's rise and wave here, handing the screen and the frame's
-    // blits to check at every flip.
-    void playHere(const RecordedRun &run, const FlipObserver &check) {
-        const bool defaults = run.demoWords.empty();
-        const char *text = defaults ? defaultText : run.demoWords[2].c_str();
-        TTF_Font *font =
-            defaults ? font_ : TTF_OpenFont(TEST_FONT_PATH, std::stoi(run.demoWords[1]));
-        ASSERT_NE(font, nullptr) << SDL_GetError();
-        strip_ = allocateStrip(text);
-        buildStrip(strip_, font, text);
-        observeFlips(check);
-        runWavePhase(strip_, display_, runRisePhase(strip_, display_));
-        if (font != font_) {
-            TTF_CloseFont(font);
-        }
-    }
-};
+class RecordingTest : public ReplayedRunTest, public testing::WithParamInterface<RecordedRun> {};
 
 TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
     const RecordedRun &run = GetParam();
     ScratchFolder folder;
-    std::vector<std::string> argv{"orvanthe-record"};
-    if (run.loop) {
-        argv.emplace_back("--loop");
-    }
-    argv.emplace_back("out.gif"); // relative: in the folder it starts from
-    argv.insert(argv.end(), run.demoWords.begin(), run.demoWords.end());
+    // The output's name is relative: in the folder the recorder starts from.
+    const std::vector<std::string> argv = recorderWords(run.loop, "out.gif", run.demoWords);
     // Asked for a real display that is not there: the recording needs none.
     const ProcessOptions noDisplay{.setEnvironment = {"SDL_VIDEODRIVER=x11"},
                                    .unsetEnvironment = {"DISPLAY"},
@@ -131,7 +79,7 @@ TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
     ASSERT_EQ(gif.width, screenWidth);
     ASSERT_EQ(gif.height, screenHeight);
     EXPECT_EQ(gif.loopCount, run.loop ? 0 : noLoopExtension) << "0: over and over";
-    ASSERT_EQ(gif.frames.size(), runFrames);
+    ASSERT_EQ(gif.frames.size(), recordedRunFrames);
     ASSERT_EQ(gif.frames[0].width * gif.frames[0].height, screenWidth * screenHeight)
         << "the first frame covers the screen";
     int badControls = 0;
@@ -146,7 +94,7 @@ TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
     int failedFrames = 0;
     int wrongFrames = 0;
     long opaquePixels = 0;
-    playHere(run, [&](SDL_Surface *screen, const std::vector<BlitRecord> &blits) {
+    replay(run.demoWords, [&](SDL_Surface *screen, const std::vector<BlitRecord> &blits) {
         if (flips < gif.frames.size()) {
             paintFrame(gif.frames[flips], gif.width, shown);
         }
@@ -159,10 +107,10 @@ TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
         if (!verdict.fault.empty() && ++wrongFrames <= 3) {
             ADD_FAILURE() << "GIF frame " << flips << ": " << verdict.fault;
         }
-        const std::vector<std::uint32_t> pixels = screenPixels(screen);
+        const std::vector<std::uint32_t> pixels = screenRgb(screen);
         if (pixels != shown) {
             const std::set<std::uint32_t> colors(pixels.begin(), pixels.end());
-            const int error = largestChannelError(pixels, shown);
+            const int error = frameError(pixels, shown).largest;
             if ((colors.size() <= gifFrameColors || error > largestReductionError) &&
                 ++failedFrames <= 3) {
                 ADD_FAILURE() << "frame " << flips << " of " << colors.size()
@@ -171,7 +119,7 @@ TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
         }
         ++flips;
     });
-    EXPECT_EQ(flips, runFrames);
+    EXPECT_EQ(flips, recordedRunFrames);
     EXPECT_EQ(failedFrames, 0);
     EXPECT_EQ(wrongFrames, 0);
     EXPECT_EQ(opaquePixels > 0, run.demoWords.empty() || !run.demoWords[2].empty())
