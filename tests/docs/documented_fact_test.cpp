@@ -10,6 +10,7 @@
 #include "sdl_fixture.h"
 
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <iomanip>
 #include <sstream>
@@ -236,6 +237,23 @@ TEST_F(DocumentedFigures, AreThoseOfTheDefaultRun) {
         const std::string phrase = figure.phrase(run);
         EXPECT_NE(flowedDocument(figure.document).find(phrase), std::string::npos)
             << figure.document << " does not say \"" << phrase << "\"";
+    }
+}
+
+// The table of docs/design.md names every file of tools/ in its row: a new
+// command or library there is described where a reader looks for it.
+TEST(DocumentedTools, DesignTableNamesEveryFileOfTools) {
+    const std::string design = readDocument("docs/design.md");
+    const std::size_t rowStart = design.find("| `tools/` |");
+    ASSERT_NE(rowStart, std::string::npos) << "docs/design.md has no row for tools/";
+    const std::string row = design.substr(rowStart, design.find('\n', rowStart) - rowStart);
+    for (const auto &entry :
+         std::filesystem::directory_iterator(std::string(SOURCE_DIR) + "/tools")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name[0] != '.') {
+            EXPECT_NE(row.find("`" + name + "`"), std::string::npos)
+                << "docs/design.md's row for tools/ does not name " << name;
+        }
     }
 }
 
