@@ -112,8 +112,6 @@ int main(int argc, char **argv) {
         reportStartUpFailure("orvanthe-record");
         return startUpFailedStatus;
     }
-    constexpr bool replace = true;
-    setEnvironmentVariable("SDL_VIDEODRIVER", "dummy", replace);
     runDemo(static_cast<int>(command.demoArgv.size() - 1), command.demoArgv.data(),
             recordingOutput(recording));
     finishRecording(recording);

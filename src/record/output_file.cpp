@@ -18,6 +18,13 @@ bool failFromErrno(OutputFile &output) {
     return fail(output, std::strerror(errno));
 }
 
+// Removes the temporary file and fails for reason, an errno value taken
+// before the removal could change errno.
+bool discardAndFail(OutputFile &output, int reason) {
+    discardOutputFile(output);
+    return fail(output, std::strerror(reason));
+}
+
 } // namespace
 
 bool resolveOutputPath(const char *path, std::string &absolute) {
@@ -53,9 +60,7 @@ bool createOutputFile(OutputFile &output, const std::string &path) {
     if (output.file == nullptr) {
         const int reason = errno;
         close(descriptor);
-        discardOutputFile(output);
-        errno = reason;
-        return failFromErrno(output);
+        return discardAndFail(output, reason);
     }
     return true;
 }
@@ -77,9 +82,7 @@ bool commitOutputFile(OutputFile &output) {
         reason = errno;
     }
     if (!ok) {
-        discardOutputFile(output);
-        errno = reason;
-        return failFromErrno(output);
+        return discardAndFail(output, reason);
     }
     output.committed = true;
     return true;

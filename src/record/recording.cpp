@@ -1,12 +1,13 @@
 #include "recording.h"
 
+#include "demo/off_screen.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 constexpr int failedStatus = 1;
-constexpr int recordedDepth = 32;
 
 void endProgressLine(Recording &recording) {
     if (recording.progressShown) {
@@ -28,31 +29,22 @@ void showProgress(Recording &recording) {
     }
 }
 
-// The screen's pixels as 0xRRGGBB, read through the format's masks so that
-// the byte order of the machine does not matter.
+// The screen's pixels as 0xRRGGBB, row by row.
 bool captureScreen(SDL_Surface *screen, std::vector<std::uint32_t> &pixels) {
-    const SDL_PixelFormat &format = *screen->format;
-    if (format.BytesPerPixel != 4 || (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0)) {
+    if (!lockScreenPixels(screen)) {
         return false;
     }
+    const SDL_PixelFormat &format = *screen->format;
     const auto width = static_cast<std::size_t>(screen->w);
     pixels.resize(width * static_cast<std::size_t>(screen->h));
-    const auto *rows = static_cast<const Uint8 *>(screen->pixels);
     for (int y = 0; y < screen->h; ++y) {
-        const auto *row = static_cast<const Uint32 *>(
-            static_cast<const void *>(rows + static_cast<std::size_t>(y) * screen->pitch));
+        const Uint32 *row = screenRow(screen, y);
         std::uint32_t *out = pixels.data() + static_cast<std::size_t>(y) * width;
         for (std::size_t x = 0; x < width; ++x) {
-            const Uint32 p = row[x];
-            const Uint32 red = ((p & format.Rmask) >> format.Rshift) << format.Rloss;
-            const Uint32 green = ((p & format.Gmask) >> format.Gshift) << format.Gloss;
-            const Uint32 blue = ((p & format.Bmask) >> format.Bshift) << format.Bloss;
-            out[x] = red << 16 | green << 8 | blue;
+            out[x] = pixelRgb(format, row[x]);
         }
     }
-    if (SDL_MUSTLOCK(screen)) {
-        SDL_UnlockSurface(screen);
-    }
+    unlockScreenPixels(screen);
     return true;
 }
 
@@ -92,10 +84,7 @@ void captureThenFlip(SDL_Surface *screen, void *context) {
 } // namespace
 
 ScreenOutput recordingOutput(Recording &recording) {
-    return {.depth = recordedDepth,
-            .hideCursor = true,
-            .showFrame = captureThenFlip,
-            .context = &recording};
+    return offScreenOutput(captureThenFlip, &recording);
 }
 
 void finishRecording(Recording &recording) {

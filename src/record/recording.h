@@ -25,10 +25,9 @@ struct Recording {
     std::size_t framesRecorded;
 };
 
-// The demo's screen as the recording wants it: 32 bits per pixel, so that
-// every colour stays as drawn, with the cursor hidden, and every frame
-// captured into the writer with the frame's pause as its delay instead of a
-// sleep.
+// The demo's screen as the recording wants it: off-screen on SDL's dummy
+// driver (offScreenOutput), every frame captured into the writer with the
+// frame's pause as its delay instead of a sleep. Call it before SDL starts.
 ScreenOutput recordingOutput(Recording &recording);
 
 // Closes the writer and gives the file its name. Ends the process like

@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include "demo/off_screen.h"
+
 #include <emscripten.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr int canvasDepth = 32;
 constexpr std::size_t bytesPerCanvasPixel = 4;
 constexpr std::uint8_t opaque = 255;
 
@@ -68,11 +69,6 @@ EM_JS(void, waitUntilPageShown, (), {
     });
 });
 
-const Uint32 *screenRow(const SDL_Surface *screen, int y) {
-    return static_cast<const Uint32 *>(static_cast<const void *>(
-        static_cast<const Uint8 *>(screen->pixels) + static_cast<std::size_t>(y) * screen->pitch));
-}
-
 // Whether two rows of pixels are equal, judged over the whole row without an
 // early exit so that the compiler turns it into vector instructions; the C
 // library's memcmp compares byte by byte here.
@@ -120,8 +116,8 @@ PixelRect changedRect(const SDL_Surface *screen, const std::vector<Uint32> &show
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
-// The rectangle's pixels as RGBA bytes, read through the format's masks into
-// their place in the screen's RGBA copy, and the same pixels kept as shown.
+// The rectangle's pixels as RGBA bytes into their place in the screen's
+// RGBA copy, and the same pixels kept as shown.
 void copyRect(const SDL_Surface *screen, const PixelRect &rect, Canvas &canvas) {
     const SDL_PixelFormat &format = *screen->format;
     const auto width = static_cast<std::size_t>(screen->w);
@@ -136,13 +132,10 @@ void copyRect(const SDL_Surface *screen, const PixelRect &rect, Canvas &canvas) 
                     static_cast<std::size_t>(rect.width) * sizeof *row);
         std::uint8_t *out = canvas.rgba.data() + start * bytesPerCanvasPixel;
         for (int x = 0; x < rect.width; ++x) {
-            const Uint32 p = row[x];
-            *out++ =
-                static_cast<std::uint8_t>(((p & format.Rmask) >> format.Rshift) << format.Rloss);
-            *out++ =
-                static_cast<std::uint8_t>(((p & format.Gmask) >> format.Gshift) << format.Gloss);
-            *out++ =
-                static_cast<std::uint8_t>(((p & format.Bmask) >> format.Bshift) << format.Bloss);
+            const Uint32 rgb = pixelRgb(format, row[x]);
+            *out++ = static_cast<std::uint8_t>(rgb >> 16);
+            *out++ = static_cast<std::uint8_t>(rgb >> 8);
+            *out++ = static_cast<std::uint8_t>(rgb);
             *out++ = opaque;
         }
     }
@@ -151,16 +144,13 @@ void copyRect(const SDL_Surface *screen, const PixelRect &rect, Canvas &canvas) 
 void copyThenPause(SDL_Surface *screen, void *context) {
     auto &canvas = *static_cast<Canvas *>(context);
     const double shownAtMs = emscripten_get_now();
-    if (screen->format->BytesPerPixel != 4 ||
-        (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0)) {
+    if (!lockScreenPixels(screen)) {
         std::printf("The screen's pixels cannot be read at 32 bits\n");
         std::exit(-1);
     }
     const PixelRect rect = changedRect(screen, canvas.shown);
     copyRect(screen, rect, canvas);
-    if (SDL_MUSTLOCK(screen)) {
-        SDL_UnlockSurface(screen);
-    }
+    unlockScreenPixels(screen);
     putOnCanvas(canvas.rgba.data(), screen->w, screen->h, rect.left, rect.top, rect.width,
                 rect.height);
     SDL_Flip(screen);
@@ -183,5 +173,5 @@ void copyThenPause(SDL_Surface *screen, void *context) {
 } // namespace
 
 ScreenOutput canvasOutput(Canvas &canvas) {
-    return {canvasDepth, true, copyThenPause, &canvas};
+    return offScreenOutput(copyThenPause, &canvas);
 }

@@ -12,10 +12,10 @@ struct Canvas {
     double nextFrameDueMs;          // when the next frame is due, 0 before the first
 };
 
-// The demo's screen as the page wants it: 32 bits per pixel, so that every
-// colour stays as drawn, with the cursor hidden, and every frame copied into
-// the canvas (only the rectangle that changed since the last), then followed
-// by a pause that ends frameDelayMs after the previous frame was shown. While
-// the page is hidden the run waits after its frame, and goes on from there
-// when the page is shown again.
+// The demo's screen as the page wants it: off-screen on SDL's dummy driver
+// (offScreenOutput), every frame copied into the canvas (only the rectangle
+// that changed since the last), then followed by a pause that ends
+// frameDelayMs after the previous frame was shown. While the page is hidden
+// the run waits after its frame, and goes on from there when the page is
+// shown again.
 ScreenOutput canvasOutput(Canvas &canvas);

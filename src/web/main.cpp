@@ -4,11 +4,7 @@
 #include "canvas.h"
 #include "demo/run.h"
 
-#include <cstdlib>
-
 int main(int argc, char **argv) {
-    // Nothing else shows the screen here, and the driver is found only by name.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     Canvas canvas{};
     runDemo(argc, argv, canvasOutput(canvas));
     return 0;

@@ -12,7 +12,6 @@
 #include "record/recording.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -41,7 +40,6 @@ int main(int argc, char **argv) {
     }
     std::vector<char *> demoArgv(argv, argv + argc + 1);
     demoArgv.erase(demoArgv.begin() + 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     runDemo(static_cast<int>(demoArgv.size() - 1), demoArgv.data(), recordingOutput(recording));
     finishRecording(recording);
     return 0;
