@@ -1,6 +1,7 @@
 // The installation against cmake/install-layout.txt: `cmake --install` of
-// this build into a scratch prefix must make exactly the files it lists,
-// each of its kind, mode and link, and the documents that say where the
+// this build into a scratch prefix, and through DESTDIR, must make exactly
+// the files it lists, each of its kind, mode and link, and the installed
+// demo must run through its command; the documents that say where the
 // files go (docs/packaging.md's table, the README, the manual pages) must
 // name only paths of the layout, the package's under /usr.
 #include "documents.h"
@@ -9,6 +10,7 @@
 #include "test_text.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -88,22 +90,113 @@ Layout installedBelow(const fs::path &prefix, std::set<std::string> &folderModes
     return found;
 }
 
-// Under a umask that lets the group write, as a user's may, the installation
-// makes every file and link of the layout and no other, and no folder that
-// the group may write.
+// `cmake --install` of this build under a umask that lets the group write,
+// as a user's may, with DESTDIR set when destdir is not empty.
+ProcessResult installBuild(const std::string &prefix, const std::string &destdir = "") {
+    ProcessOptions options;
+    if (!destdir.empty()) {
+        options.setEnvironment.push_back("DESTDIR=" + destdir);
+    }
+    return runProcess("/bin/sh",
+                      {"sh", "-c", "umask 002 && exec \"$0\" --install \"$1\" --prefix \"$2\"",
+                       CMAKE_COMMAND_PATH, BUILD_DIR, prefix},
+                      options);
+}
+
+std::string readWholeFile(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(in) << file;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A gzip header's flags (a stored file name among them) and time, bytes 3
+// to 7, are all zero in a file compressed without its name and time.
+bool gzipHeaderNamesNoFileOrTime(const fs::path &file) {
+    const std::string bytes = readWholeFile(file);
+    return bytes.size() > 8 && bytes.substr(3, 5) == std::string(5, '\0');
+}
+
+// The installation makes every file and link of the layout and no other, no
+// folder that the group may write, lists each file in install_manifest.txt
+// and compresses the manual pages without a name or a time, so that two
+// builds make the same pages.
 TEST(InstallLayout, CmakeInstallMakesTheListedFiles) {
     ScratchFolder scratch;
     const fs::path prefix = scratch.path() / "prefix";
-    const ProcessResult install = runProcess(
-        "/bin/sh", {"sh", "-c", "umask 002 && exec \"$0\" --install \"$1\" --prefix \"$2\"",
-                    CMAKE_COMMAND_PATH, BUILD_DIR, prefix.string()});
+    const ProcessResult install = installBuild(prefix.string());
     ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
 
     // The scratch prefix is outside /usr, so the font's link is absolute.
     const std::string font = fs::absolute(TEST_FONT_PATH).string();
     std::set<std::string> folderModes;
-    EXPECT_EQ(installedBelow(prefix, folderModes), readLayout(INSTALL_LINKDIR, font, false));
+    const Layout installed = installedBelow(prefix, folderModes);
+    EXPECT_EQ(installed, readLayout(INSTALL_LINKDIR, font, false));
     EXPECT_EQ(folderModes, std::set<std::string>{"0755"});
+
+    std::set<std::string> listed;
+    std::istringstream manifest(readWholeFile(fs::path(BUILD_DIR) / "install_manifest.txt"));
+    for (std::string line; std::getline(manifest, line);) {
+        listed.insert(fs::path(line).lexically_relative(prefix).string());
+    }
+    std::set<std::string> expected;
+    for (const auto &[path, entry] : installed) {
+        expected.insert(path);
+        if (path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0) {
+            EXPECT_TRUE(gzipHeaderNamesNoFileOrTime(prefix / path)) << path;
+        }
+    }
+    EXPECT_EQ(listed, expected) << "install_manifest.txt";
+}
+
+// Through DESTDIR the links are made for where the files will be, not for
+// the staging folder: the font's is relative within one top-level folder,
+// absolute across two.
+TEST(InstallLayout, DestdirInstallLinksTheFontForWhereTheFilesWillBe) {
+    ScratchFolder scratch;
+    const fs::path prefix = "/usr/local";
+    const fs::path stage = scratch.path() / "stage";
+    const ProcessResult install = installBuild(prefix.string(), stage.string());
+    ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
+
+    const std::string fontMark = "FONT";
+    std::string fontLinkFolder;
+    for (const auto &[path, entry] : readLayout(INSTALL_LINKDIR, fontMark, false)) {
+        if (entry.link && entry.detail == fontMark) {
+            fontLinkFolder = (prefix / path).parent_path().string();
+        }
+    }
+    ASSERT_FALSE(fontLinkFolder.empty()) << "the layout has no link to the font";
+    const fs::path font = fs::absolute(TEST_FONT_PATH);
+    const bool underUsr = startsWith(font.string(), "/usr/");
+    const std::string fontLink =
+        underUsr ? font.lexically_relative(fontLinkFolder).string() : font.string();
+    std::set<std::string> folderModes;
+    EXPECT_EQ(installedBelow(stage / prefix.relative_path(), folderModes),
+              readLayout(INSTALL_LINKDIR, fontLink, false));
+}
+
+// The installed demo, started through its command's link from another
+// folder by an unprivileged user, finds the default font through the
+// installed link and plays to the end without a word.
+TEST(InstallLayout, InstalledDemoRunsThroughItsCommand) {
+    ScratchFolder scratch;
+    fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    const fs::path prefix = scratch.path() / "prefix";
+    const ProcessResult install = installBuild(prefix.string());
+    ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
+
+    ProcessOptions options;
+    options.setEnvironment = {"SDL_VIDEODRIVER=dummy"};
+    options.workingDirectory = "/";
+    options.asUnprivilegedUser = true;
+    const fs::path command = prefix / INSTALL_LINKDIR / "orvanthe";
+    const ProcessResult run = runProcess(command.string(), {command.string()}, options);
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_EQ(run.out + run.err, "");
 }
 
 // The package's files, under /usr with the commands' folder that
