@@ -8,14 +8,19 @@
 #include <sstream>
 #include <string>
 
-// The file at relative below the source tree, whole; empty, and a failure
-// noted, when it cannot be read.
+// The file at path, whole, byte for byte; empty, and a failure noted, when
+// it cannot be read.
+inline std::string readWholeFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The file at relative below the source tree.
 inline std::string readDocument(const std::string &relative) {
-    std::ifstream in(std::string(SOURCE_DIR) + "/" + relative);
-    EXPECT_TRUE(in) << relative;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readWholeFile(std::string(SOURCE_DIR) + "/" + relative);
 }
 
 // The document's words with every run of white space made one space, and a

@@ -10,7 +10,6 @@
 #include "test_text.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -103,18 +102,10 @@ ProcessResult installBuild(const std::string &prefix, const std::string &destdir
                       options);
 }
 
-std::string readWholeFile(const fs::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_TRUE(in) << file;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // A gzip header's flags (a stored file name among them) and time, bytes 3
 // to 7, are all zero in a file compressed without its name and time.
 bool gzipHeaderNamesNoFileOrTime(const fs::path &file) {
-    const std::string bytes = readWholeFile(file);
+    const std::string bytes = readWholeFile(file.string());
     return bytes.size() > 8 && bytes.substr(3, 5) == std::string(5, '\0');
 }
 
@@ -136,7 +127,7 @@ TEST(InstallLayout, CmakeInstallMakesTheListedFiles) {
     EXPECT_EQ(folderModes, std::set<std::string>{"0755"});
 
     std::set<std::string> listed;
-    std::istringstream manifest(readWholeFile(fs::path(BUILD_DIR) / "install_manifest.txt"));
+    std::istringstream manifest(readWholeFile(std::string(BUILD_DIR) + "/install_manifest.txt"));
     for (std::string line; std::getline(manifest, line);) {
         listed.insert(fs::path(line).lexically_relative(prefix).string());
     }
