@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <SDL_events.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -243,6 +244,13 @@ void endByStopRequest(int) {
     // that exit or the C library's shutdown would still do runs.
     TerminateProcess(GetCurrentProcess(), ntStatusControlCExit);
     ExitProcess(ntStatusControlCExit);
+}
+
+// SDL's own pump takes every message waiting and hands it to SDL's window
+// procedure, which turns it into an event nobody reads (its queue drops
+// what does not fit) and keeps the window open when it is closed.
+void takeWindowMessages() {
+    SDL_PumpEvents();
 }
 
 void ignoreFileSizeLimit() {}

@@ -1,0 +1,52 @@
+// Watches the demo's window from beside it: waits for the top-level window
+// titled "orvanthe", then asks Windows at every poll whether it takes that
+// window for one that has stopped responding, until the window goes away.
+// Prints what it saw and ends with 0 only when the window was there and
+// never counted as hung.
+#include <cstdio>
+#include <windows.h>
+
+namespace {
+
+constexpr ULONGLONG appearWithinMs = 60000;
+constexpr DWORD pollMs = 100;
+constexpr double msPerSecond = 1000.0;
+
+double secondsSince(ULONGLONG start) {
+    return static_cast<double>(GetTickCount64() - start) / msPerSecond;
+}
+
+} // namespace
+
+int main() {
+    const ULONGLONG started = GetTickCount64();
+    HWND window = nullptr;
+    while ((window = FindWindowW(nullptr, L"orvanthe")) == nullptr) {
+        if (GetTickCount64() - started > appearWithinMs) {
+            std::printf("window-probe: no window titled orvanthe\n");
+            return 2;
+        }
+        Sleep(pollMs);
+    }
+    const ULONGLONG shown = GetTickCount64();
+    int samples = 0;
+    int hungSamples = 0;
+    double firstHungAt = 0;
+    while (IsWindow(window)) {
+        ++samples;
+        if (IsHungAppWindow(window)) {
+            if (hungSamples == 0) {
+                firstHungAt = secondsSince(shown);
+            }
+            ++hungSamples;
+        }
+        Sleep(pollMs);
+    }
+    std::printf("window-probe: %d samples over %.1f s, %d hung", samples, secondsSince(shown),
+                hungSamples);
+    if (hungSamples > 0) {
+        std::printf(", the first at %.1f s", firstHungAt);
+    }
+    std::printf("\n");
+    return samples > 0 && hungSamples == 0 ? 0 : 1;
+}
