@@ -127,7 +127,7 @@ web_test_packages=(chromium python3 nodejs)
 # What tools/build-windows needs: the cross compiler, and dpkg-source to
 # unpack Debian's source packages.
 windows_build_packages=(g++-mingw-w64-x86-64 cmake make pkg-config dpkg-dev xz-utils fonts-dejavu-core
-    fontconfig)
+    fontconfig zip)
 
 # What the test of the Windows programs under Wine needs (tests/windows/wine-test),
 # the virtual display for the demo's window included.
