@@ -1,8 +1,9 @@
 // Watches the demo's window from beside it: waits for the top-level window
 // titled "orvanthe", then asks Windows at every poll whether it takes that
 // window for one that has stopped responding, until the window goes away.
-// Prints what it saw and ends with 0 only when the window was there and
-// never counted as hung.
+// Prints what it saw, with the window's DPI awareness, and ends with 0 only
+// when the window was there and never counted as hung.
+#define _WIN32_WINNT 0x0A00 // Windows 10, for the DPI functions
 #include <cstdio>
 #include <windows.h>
 
@@ -29,6 +30,8 @@ int main() {
         Sleep(pollMs);
     }
     const ULONGLONG shown = GetTickCount64();
+    const DPI_AWARENESS awareness =
+        GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(window));
     int samples = 0;
     int hungSamples = 0;
     double firstHungAt = 0;
@@ -42,8 +45,8 @@ int main() {
         }
         Sleep(pollMs);
     }
-    std::printf("window-probe: %d samples over %.1f s, %d hung", samples, secondsSince(shown),
-                hungSamples);
+    std::printf("window-probe: DPI awareness %d; %d samples over %.1f s, %d hung",
+                static_cast<int>(awareness), samples, secondsSince(shown), hungSamples);
     if (hungSamples > 0) {
         std::printf(", the first at %.1f s", firstHungAt);
     }
