@@ -146,8 +146,8 @@ bool ownsItsConsole() {
 
 // Runs at every exit but a stopped run's (which ends the process at once):
 // after a failure in a console of its own, the console stays until the
-// user has read the message.
-// The messages reach the console before its code page is given back.
+// user has read the message. The messages reach the console before its
+// code page is given back.
 void atProgramExit() {
     std::fflush(stdout);
     if (!runSucceeded && ownsItsConsole()) {
