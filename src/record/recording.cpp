@@ -1,6 +1,6 @@
 #include "recording.h"
 
-#include "demo/off_screen.h"
+#include "off_screen/off_screen.h"
 
 #include <cstdio>
 #include <cstdlib>

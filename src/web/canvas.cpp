@@ -1,7 +1,7 @@
 #include "canvas.h"
 
-#include "demo/off_screen.h"
 #include "off_screen/changed_rect.h"
+#include "off_screen/off_screen.h"
 
 #include <emscripten.h>
 
