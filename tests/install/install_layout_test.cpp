@@ -263,8 +263,14 @@ TEST(InstallLayout, DocumentsNameOnlyInstalledPaths) {
         }
     }
     const std::regex named("(/usr|PREFIX)/[A-Za-z0-9_.+/-]*[A-Za-z0-9_+-]");
-    for (const char *document : {"README.md", "docs/packaging.md", "man/orvanthe.6",
-                                 "man/orvanthe-record.6", "debian/tests/play-on-x-server"}) {
+    std::vector<std::string> documents = {"README.md", "man/orvanthe.6", "man/orvanthe-record.6",
+                                          "debian/tests/play-on-x-server"};
+    for (const auto &entry : fs::directory_iterator(std::string(SOURCE_DIR) + "/docs")) {
+        if (entry.path().extension() == ".md") {
+            documents.push_back("docs/" + entry.path().filename().string());
+        }
+    }
+    for (const std::string &document : documents) {
         std::string text = readDocument(document);
         if (startsWith(document, "man/")) {
             text = roffShown(text);
