@@ -251,7 +251,7 @@ std::vector<Outcomes> statusTables(const std::string &text) {
     std::vector<Outcomes> tables;
     bool inTable = false;
     for (const std::string &line : linesOf(text)) {
-        if (!startsWith(line, "| ")) {
+        if (!startsWith(line, "|")) {
             inTable = false;
             continue;
         }
