@@ -91,8 +91,8 @@ std::string runSeconds(const RunFigures &run) {
 
 // A count of frames is the rise's or the wave's where that word stands just
 // before it, and otherwise, from 100 frames on, the whole run's.
-void expectFrameCounts(const std::string &document, const std::string &text,
-                       const RunFigures &run, std::map<std::string, int> &found) {
+void expectFrameCounts(const std::string &document, const std::string &text, const RunFigures &run,
+                       std::map<std::string, int> &found) {
     const std::regex frames("(\\d[\\d,]*) frames\\b(?! a second)");
     for (auto match = std::sregex_iterator(text.begin(), text.end(), frames);
          match != std::sregex_iterator(); ++match) {
@@ -121,7 +121,8 @@ std::vector<Fact> factsOf(const RunFigures &run, const std::string &videoRate) {
     const std::string font = run.defaults.fontPath;
     std::vector<Fact> facts = {
         {"the pause after each frame",
-         std::regex("(\\d+) ms (?:a frame|pause)|paus(?:e|es|ing)(?: of| for| the full)? (\\d+) ms"),
+         std::regex(
+             "(\\d+) ms (?:a frame|pause)|paus(?:e|es|ing)(?: of| for| the full)? (\\d+) ms"),
          {count(run.pauseMs)}},
         {"a GIF frame's delay", std::regex("(\\d+)/100 s\\b"), {count(run.pauseMs / 10)}},
         {"the run's length",
@@ -131,7 +132,8 @@ std::vector<Fact> factsOf(const RunFigures &run, const std::string &videoRate) {
          std::regex("\"([^\"]*)\" in (?:the )?(?:font )?(?:file )?`([^`]+)` at (\\d+) points"),
          {run.defaults.text, font, count(run.defaults.pointSize)}},
         {"the default font's name", std::regex("`([^`/ ]+\\.ttf)`"), {font}},
-        {"the screen's size", std::regex("\\b(\\d{3,4}) ?× ?(\\d{3,4})\\b"),
+        {"the screen's size",
+         std::regex("\\b(\\d{3,4}) ?× ?(\\d{3,4})\\b"),
          {count(screenWidth), count(screenHeight)}},
         {"a shell's statuses for SIGINT, SIGTERM, SIGHUP and SIGQUIT",
          std::regex("\\b(1[2-5]\\d), (1[2-5]\\d), (1[2-5]\\d),? or (1[2-5]\\d)\\b"),
@@ -221,8 +223,8 @@ TEST_F(DocumentedFigures, AreTheirOwnersFigures) {
                 const auto stated =
                     static_cast<std::ptrdiff_t>(std::min(values.size(), fact.owned.size()));
                 const std::vector<std::string> owned(fact.owned.end() - stated, fact.owned.end());
-                EXPECT_EQ(values, owned) << document << " states " << fact.what << " as \""
-                                         << match->str() << "\"";
+                EXPECT_EQ(values, owned)
+                    << document << " states " << fact.what << " as \"" << match->str() << "\"";
             }
         }
     }
@@ -250,9 +252,9 @@ TEST_F(DocumentedFigures, CopiesOfTheDefaultsInOtherFilesAreTheProgramsOwn) {
         {"src/web/index.html", "id=\"text\" size=\"40\" value=\"" + text + "\""},
         {"src/web/index.html", "inputmode=\"numeric\" value=\"" + size + "\""},
         {"src/web/index.html", "const defaultFont = \"" + font + "\";"},
-        {"tests/web/frames.html", "? [\"" + font + "\", query.has(\"size\") ? query.get(\"size\") : \"" +
-                                      size + "\", query.has(\"text\") ? query.get(\"text\") : \"" +
-                                      text + "\"]"},
+        {"tests/web/frames.html",
+         "? [\"" + font + "\", query.has(\"size\") ? query.get(\"size\") : \"" + size +
+             "\", query.has(\"text\") ? query.get(\"text\") : \"" + text + "\"]"},
         {"tools/check-arch", "glyph_words=(/check/src/build/probes/" + font + " " + size + " " +
                                  text + ") # the default run's"},
         {"debian/tests/record-as-user", "shown for " + count(run.pauseMs / 10) + "/100 s,"},

@@ -265,7 +265,8 @@ std::vector<Outcomes> statusTables(const std::string &text) {
         for (std::string cell; std::getline(row, cell, '|');) {
             cells.push_back(trimmed(cell));
         }
-        if (!inTable || cells.size() < 2 || !std::isdigit(static_cast<unsigned char>(cells[0][0]))) {
+        if (!inTable || cells.size() < 2 ||
+            !std::isdigit(static_cast<unsigned char>(cells[0][0]))) {
             continue;
         }
         std::string status = cells[0].substr(0, cells[0].find_first_not_of("0123456789"));
@@ -510,11 +511,14 @@ TEST(DocumentedStreams, AreWhereTheProgramsWriteTheirMessages) {
 
     // "... goes to standard output, except the one for status 20": the
     // stream named last before "except", and the statuses after it.
-    const std::regex rule("(standard output|standard error)(?:(?!standard )[^.]){0,60}?,? except\\b[^.]{0,60}?"
-                          "\\bstatus(?:es)? ([0-9]+(?:(?:, | and | or )[0-9]+)*)");
+    const std::regex rule(
+        "(standard output|standard error)(?:(?!standard )[^.]){0,60}?,? except\\b[^.]{0,60}?"
+        "\\bstatus(?:es)? ([0-9]+(?:(?:, | and | or )[0-9]+)*)");
     const std::pair<const char *, const StreamRule *> pages[] = {
-        {"man/orvanthe.6", &demo}, {"man/orvanthe-record.6", &recorder},
-        {"docs/behaviour.md", &demo}, {"docs/recorder.md", &recorder}};
+        {"man/orvanthe.6", &demo},
+        {"man/orvanthe-record.6", &recorder},
+        {"docs/behaviour.md", &demo},
+        {"docs/recorder.md", &recorder}};
     for (const auto &[document, known] : pages) {
         const std::string text = flowed(roffShown(readDocument(document)));
         int stated = 0;
@@ -612,9 +616,9 @@ TEST(DocumentedSynopses, AreTheProgramsUsageLines) {
         }
     }
     for (const std::string &program : {std::string("orvanthe "), recorder.substr(0, 16)}) {
-        EXPECT_TRUE(std::any_of(given.begin(), given.end(), [&](const std::string &line) {
-            return startsWith(line, program);
-        })) << "no document gives the form of " << program;
+        EXPECT_TRUE(std::any_of(given.begin(), given.end(),
+                                [&](const std::string &line) { return startsWith(line, program); }))
+            << "no document gives the form of " << program;
     }
     EXPECT_EQ(manSynopsis(readDocument("man/orvanthe.6")),
               (std::vector<std::string>{"orvanthe", demo}));

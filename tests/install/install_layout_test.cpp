@@ -2,7 +2,7 @@
 // this build into a scratch prefix, and through DESTDIR, must make exactly
 // the files it lists, each of its kind, mode and link, and the installed
 // demo must run through its command; the documents that say where the
-// files go (docs/packaging.md's table, the README, the manual pages) must
+// files go (docs/packaging.md's table, the README, docs/, the manual pages) must
 // name only paths of the layout, the package's under /usr.
 #include "documents.h"
 #include "process.h"
