@@ -6,8 +6,8 @@
 // as many fiftieths of a second as its delay covers. H.264 in MP4 and VP9 in
 // WebM are in yuv420p, the pixel format every player takes: the conversion
 // from RGB (BT.601, limited range, colour at half resolution) is their one
-// loss. FFV1 in Matroska keeps the RGB pixels exactly, for archiving. None of
-// them loops.
+// loss. Lossless H.264 in RGB in Matroska keeps the pixels exactly, for
+// archiving. None of them loops.
 FrameWriter mp4FrameWriter();
 FrameWriter webmFrameWriter();
 FrameWriter mkvFrameWriter();

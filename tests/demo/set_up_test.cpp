@@ -186,6 +186,9 @@ const PlantedFailure plantedFailures[] = {
      "malloc error: no memory for a strip of 8 glyphs\n", ""},
     {"RecorderEncoding", PLANTED_RECORDER_PATH, "EGifPutImageDesc", 1, "",
      "orvanthe-record: cannot encode out.gif: " + gifNoMemory + "\n"},
+    // The file is complete and flushed, and its close still fails.
+    {"RecorderClose", PLANTED_RECORDER_PATH, "fclose", 1, "",
+     "orvanthe-record: cannot write out.gif: Input/output error\n"},
 };
 
 class PlantedFailureTest : public testing::TestWithParam<PlantedFailure> {};

@@ -1,16 +1,19 @@
 // Linked into test builds of both programs with --wrap for the calls below.
 // ORVANTHE_FAIL names one call to make fail, as the machine would: SDL_Init,
 // SDL_SetVideoMode, TTF_Init or TTF_OpenFont (each with the reason "planted
-// failure"), malloc (every call the program's own code makes) or
-// EGifPutImageDesc. ORVANTHE_STOP_AT_BLIT=K sends the process SIGTERM from
-// inside its K-th blit (counted from 1), and each flip then notes "flip" on
+// failure"), malloc (every call the program's own code makes),
+// EGifPutImageDesc or fclose (which closes the file all the same, then fails
+// as a disk that reports a lost write only at close does). ORVANTHE_STOP_AT_BLIT=K sends the
+// process SIGTERM from inside its K-th blit (counted from 1), and each flip then notes "flip" on
 // standard error, the stop "stop", so that a test sees which frames were
 // shown around it. Pauses return at once.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gif_lib.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -47,6 +50,7 @@ int __real_EGifPutImageDesc(GifFileType *gif, int left, int top, int width, int 
                             bool interlace, const ColorMapObject *colorMap);
 int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
 int __real_SDL_Flip(SDL_Surface *screen);
+int __real_fclose(std::FILE *file);
 
 int __wrap_SDL_Init(Uint32 flags) {
     if (fails("SDL_Init")) {
@@ -107,6 +111,15 @@ int __wrap_SDL_Flip(SDL_Surface *screen) {
         note("flip\n");
     }
     return __real_SDL_Flip(screen);
+}
+
+int __wrap_fclose(std::FILE *file) {
+    const int closed = __real_fclose(file);
+    if (fails("fclose")) {
+        errno = EIO;
+        return EOF;
+    }
+    return closed;
 }
 
 void __wrap_SDL_Delay(Uint32) {}
