@@ -19,6 +19,16 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string usageLine = "Usage: orvanthe-record [--loop] OUTPUT [FONT SIZE TEXT]\n";
+// What follows the usage line when OUTPUT names no format: those this
+// build was configured with.
+const std::string formatsLine = std::string("Formats this build writes: .gif")
+#if ORVANTHE_RECORD_WEBP
+                                + " .webp"
+#endif
+#if ORVANTHE_RECORD_VIDEO
+                                + " .mp4 .webm .mkv"
+#endif
+                                + "\n";
 
 ProcessResult record(const ScratchFolder &folder, const std::vector<std::string> &words,
                      ProcessOptions options = {}) {
@@ -28,9 +38,16 @@ ProcessResult record(const ScratchFolder &folder, const std::vector<std::string>
     return runProcess(RECORDER_PATH, argv, options);
 }
 
+#if ORVANTHE_RECORD_VIDEO
+constexpr bool writesVideo = true;
+#else
+constexpr bool writesVideo = false;
+#endif
+
 struct RefusedCommand {
     const char *name;
     std::vector<std::string> words; // after the program's name
+    bool namesNoFormat = false;     // the formats line follows the usage line
 };
 
 void PrintTo(const RefusedCommand &command, std::ostream *out) {
@@ -51,15 +68,16 @@ const RefusedCommand refusedCommands[] = {
     {"OutputBeginningWithADash", {"-out.gif"}},
     {"EmptyOutput", {""}},
     // The extension names the format.
-    {"OutputWithoutAnExtension", {"out"}},
-    {"UnknownExtension", {"out.png"}},
-    {"ExtensionOfTheFolderOnly", {"out.gif/out"}},
-    {"ExtensionAlone", {"out."}},
-    {"KnownExtensionBeforeTheLast", {"out.gif.png"}},
-    // A video plays once; --loop means nothing for it.
-    {"LoopForAnMp4", {"--loop", "out.mp4"}},
-    {"LoopForAWebm", {"--loop", "out.webm"}},
-    {"LoopForAnMkv", {"--loop", "out.mkv"}},
+    {"OutputWithoutAnExtension", {"out"}, true},
+    {"UnknownExtension", {"out.png"}, true},
+    {"ExtensionOfTheFolderOnly", {"out.gif/out"}, true},
+    {"ExtensionAlone", {"out."}, true},
+    {"KnownExtensionBeforeTheLast", {"out.gif.png"}, true},
+    // A video plays once; --loop means nothing for it. A build without
+    // video knows no such format.
+    {"LoopForAnMp4", {"--loop", "out.mp4"}, !writesVideo},
+    {"LoopForAWebm", {"--loop", "out.webm"}, !writesVideo},
+    {"LoopForAnMkv", {"--loop", "out.mkv"}, !writesVideo},
 };
 
 class RefusedCommandTest : public testing::TestWithParam<RefusedCommand> {};
@@ -69,7 +87,7 @@ TEST_P(RefusedCommandTest, PrintsTheUsageLineAndExitsWithTwoWritingNothing) {
     const ProcessResult result = record(folder, GetParam().words);
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, usageLine);
+    EXPECT_EQ(result.err, usageLine + (GetParam().namesNoFormat ? formatsLine : ""));
     EXPECT_TRUE(folder.entries().empty());
 }
 
