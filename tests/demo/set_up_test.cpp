@@ -41,10 +41,10 @@ const CompletingCommandLine completingCommandLines[] = {
     {"RelativeFontBesideTheProgram", {"Distres2.ttf", "20", "Hi"}},
     {"AbsoluteFontPath", {TEST_FONT_PATH, "12", "Hello"}},
     {"EmptyText", {TEST_FONT_PATH, "35", ""}},
-    {"TextWiderThanTheScreen", {TEST_FONT_PATH, "60", "An orange line far wider than the screen"}},
+    {"TextWiderThanTheScreen", {TEST_FONT_PATH, "60", hardText("wider-than-the-screen")}},
     {"ZeroSize", {TEST_FONT_PATH, "0", "x"}},
     {"NegativeSize", {TEST_FONT_PATH, "-12", "x"}},
-    {"BytesAbove127", {TEST_FONT_PATH, "35", "\xC9t\xE9 \xC3\xA9"}},
+    {"BytesAbove127", {TEST_FONT_PATH, "35", hardText("latin1-and-utf8")}},
 };
 
 class CompletingCommandLineTest : public testing::TestWithParam<CompletingCommandLine> {};

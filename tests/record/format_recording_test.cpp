@@ -47,8 +47,7 @@ void PrintTo(const FormatRun &run, std::ostream *out) {
     *out << run.name;
 }
 
-const std::vector<std::string> wideText = {TEST_FONT_PATH, "63",
-                                           "An orange line far wider than the screen"};
+const std::vector<std::string> wideText = {TEST_FONT_PATH, "63", hardText("wider-than-the-screen")};
 const std::vector<std::string> emptyText = {TEST_FONT_PATH, "35", ""};
 const std::vector<std::string> longestText = {TEST_FONT_PATH, "35",
                                               longestCommandLineWord("Orvanthe ")};
