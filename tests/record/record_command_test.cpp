@@ -55,6 +55,7 @@ const RefusedCommand refusedCommands[] = {
     {"UnknownExtension", {"out.png"}},
     {"ExtensionOfTheFolderOnly", {"out.gif/out"}},
     {"ExtensionAlone", {"out."}},
+    {"KnownExtensionBeforeTheLast", {"out.gif.png"}},
     // A video plays once; --loop means nothing for it.
     {"LoopForAnMp4", {"--loop", "out.mp4"}},
     {"LoopForAWebm", {"--loop", "out.webm"}},
@@ -74,6 +75,17 @@ TEST_P(RefusedCommandTest, PrintsTheUsageLineAndExitsWithTwoWritingNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Words, RefusedCommandTest, testing::ValuesIn(refusedCommands),
                          [](const auto &named) { return std::string(named.param.name); });
+
+TEST(RecordCommand, TakesTheFormatFromTheLastExtension) {
+    ScratchFolder folder;
+    const ProcessResult result = record(folder, {"run.v2.gif"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"run.v2.gif"});
+    std::ifstream file(folder.path() / "run.v2.gif", std::ios::binary);
+    std::string signature(6, '\0');
+    file.read(signature.data(), static_cast<std::streamsize>(signature.size()));
+    EXPECT_EQ(signature, "GIF89a");
+}
 
 struct FailedRecording {
     const char *name;
