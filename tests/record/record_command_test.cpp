@@ -221,6 +221,9 @@ TEST(FailedRecording, FolderThatTakesNoNewFilesIsReportedBeforeTheRun) {
 }
 
 TEST(RecordingProgress, IsOneLineRewrittenAtEveryFrameOnATerminal) {
+    if (!pseudoTerminalAvailable()) {
+        GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
+    }
     ScratchFolder folder;
     ProcessOptions onTerminal;
     onTerminal.errorOnTerminal = true;
@@ -240,6 +243,9 @@ TEST(RecordingProgress, IsOneLineRewrittenAtEveryFrameOnATerminal) {
 }
 
 TEST(RecordingProgress, FailureEndsTheProgressLineBeforeItsMessage) {
+    if (!pseudoTerminalAvailable()) {
+        GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
+    }
     ScratchFolder folder;
     ProcessOptions onTerminal;
     onTerminal.errorOnTerminal = true;
