@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Minimal Debian systems in folders of their own, made with mmdebstrap from
+# Minimal Debian systems in folders of their own, made with debootstrap from
 # this machine's own Debian mirror and entered with chroot. Sourced, after
 # tools/packages.sh, by the scripts that make them; every function here needs root.
 
