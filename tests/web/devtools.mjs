@@ -16,6 +16,7 @@
 //   --gc                collects the page's garbage before each such note
 //   --downloads=FOLDER  lets the page save files there, and waits until the
 //                       saving that --then starts has ended
+//   --after=EXPRESSION  evaluated once those savings have ended
 //   --screenshot=FILE   a PNG of the window at the end
 //   --fullscreen=ID     asks for the element with that id in full screen first
 //   --profile=N         samples the page's main thread and lists its N functions
@@ -23,7 +24,7 @@
 //
 // Prints one JSON object: console (every message and exception, with its
 // level), value (the last --then's result), downloads (each saved file's
-// name and how its saving ended), cpuSeconds (all processes'
+// name and how its saving ended), after (--after's result), cpuSeconds (all processes'
 // processor time from the page's opening to the end), and heapBytes (the
 // renderers' resident memory after each wait of --repeat).
 import { spawn } from "node:child_process";
@@ -254,6 +255,9 @@ try {
   }
   if (options.downloads) {
     result.downloads = await downloadsFinished();
+  }
+  if (options.after) {
+    result.after = await evaluate(options.after);
   }
   result.cpuSeconds = cpuSpent(cpuBefore, await cpuSeconds());
   if (options.profile) {
