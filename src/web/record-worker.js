@@ -1,14 +1,17 @@
 // Makes the GIF or the WebP of a run off the page's thread: the page posts
 // the demo's arguments, the format's extension and the bytes of
-// orvanthe.data, which it has already loaded (the recorder packs the same
-// font the same way); the worker runs the recorder once and posts back either
-// the file's bytes or the recorder's messages and exit status.
+// orvanthe.data, which it has already loaded (the recorders pack the same
+// font the same way); the worker loads the format's recorder, runs it once
+// and posts back either the file's bytes or the recorder's messages and exit
+// status. The GIF's recorder is built without libwebp, which it spares a
+// GIF's loading.
 "use strict";
-importScripts("orvanthe-record.js");
+const recorderScripts = { gif: "orvanthe-record.js", webp: "orvanthe-record-webp.js" };
 
 onmessage = function (event) {
   const messages = [];
   const outputPath = "/orvanthe." + event.data.extension;
+  importScripts(recorderScripts[event.data.extension]);
   // The object handed in becomes the program's module, which holds its file
   // system by the time it exits.
   const recorder = {
