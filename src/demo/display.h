@@ -1,11 +1,12 @@
 #pragma once
 
+#include "screen_size.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-// The screen the demo plays on, and the pause after every frame it shows.
-inline constexpr int screenWidth = 800;
-inline constexpr int screenHeight = 600;
+// How the screen the demo plays on is opened, and the pause after every
+// frame it shows.
 inline constexpr int displayDepth = 0; // bits per pixel: the display's current depth
 inline constexpr Uint32 screenFlags = SDL_HWSURFACE | SDL_DOUBLEBUF;
 inline constexpr Uint32 frameDelayMs = 20;

@@ -1,12 +1,13 @@
 #include "rise.h"
 
+#include "screen_size.h"
 #include "stop_signals.h"
 
 namespace {
 
-constexpr Sint32 centreX = 400;
-constexpr Sint32 stopLineY = 300; // frames are drawn while the top edge is below it
-constexpr Sint32 riseStep = 2;    // pixels per frame
+constexpr Sint32 centreX = screenWidth / 2;
+constexpr Sint32 stopLineY = screenHeight / 2; // frames are drawn while the top edge is below it
+constexpr Sint32 riseStep = 2;                 // pixels per frame
 
 } // namespace
 

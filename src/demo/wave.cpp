@@ -1,5 +1,6 @@
 #include "wave.h"
 
+#include "screen_size.h"
 #include "stop_signals.h"
 #include "wave_edge.h"
 
@@ -13,7 +14,7 @@ constexpr Sint32 leftBound = 0;
 
 // Where a glyph that lies left or right of the screen is placed: its row
 // shows nothing, so its sine is not worked out.
-constexpr Sint32 besideTheScreenY = 300;
+constexpr Sint32 besideTheScreenY = screenHeight / 2;
 
 // The glyph positions (low 16 bits) from which even the widest image may
 // reach into the screen's clip rectangle: after reachFrom, before clipRight.

@@ -1,5 +1,7 @@
 #include "wave_edge.h"
 
+#include "screen_size.h"
+
 #include <cmath>
 
 namespace {
@@ -9,7 +11,7 @@ constexpr double radiansPerDegree = 0.017453292519943295;
 constexpr double radiansPerDegreeExcess = -2.9486522708701687e-19;
 constexpr double radiansPerDegreeExcessTail = 1.3427726813345382e-35;
 constexpr double halfRootThree = 0.8660254037844386; // sqrt(3) / 2
-constexpr double centreLineY = 300.0;
+constexpr double centreLineY = screenHeight / 2.0;
 
 // A value carried as the unevaluated sum of two doubles, hi holding it
 // rounded and lo what that rounding left out.

@@ -21,13 +21,16 @@ struct FrameTarget {
 // failure; failedWriting and describeFailure then tell the file's own
 // failure (a full disk) from the encoder's, and why. Each writer finds for
 // itself what changed since the frame before, if its format stores that.
-// destroy frees the state, whatever happened before.
-struct FrameWriter {
-    void *state;
-    bool (*open)(void *state, const FrameTarget &target);
-    bool (*addFrame)(void *state, const std::uint32_t *pixels, int delayMs);
-    bool (*close)(void *state);
-    bool (*failedWriting)(const void *state);
-    std::string (*describeFailure)(const void *state);
-    void (*destroy)(void *state);
+// Destroying a writer frees what it holds, whatever happened before.
+class FrameWriter {
+  public:
+    FrameWriter() = default;
+    FrameWriter(const FrameWriter &) = delete;
+    FrameWriter &operator=(const FrameWriter &) = delete;
+    virtual ~FrameWriter() = default;
+    virtual bool open(const FrameTarget &target) = 0;
+    virtual bool addFrame(const std::uint32_t *pixels, int delayMs) = 0;
+    virtual bool close() = 0;
+    virtual bool failedWriting() const = 0;
+    virtual std::string describeFailure() const = 0;
 };

@@ -1,10 +1,15 @@
 #include "gif_writer.h"
 
+#include "off_screen/changed_rect.h"
 #include "palette_reduction.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <gif_lib.h>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -14,12 +19,27 @@ constexpr std::size_t paletteSize = 256;
 // The file's palette follows the six-byte signature and the seven-byte
 // screen descriptor.
 constexpr long globalPaletteOffset = 13;
+constexpr int msPerCentisecond = 10;
 
-struct PixelRect {
-    int left;
-    int top;
-    int width;
-    int height;
+struct GifWriter final : FrameWriter {
+    ~GifWriter() override;
+    bool open(const FrameTarget &target) override;
+    bool addFrame(const std::uint32_t *pixels, int delayMs) override;
+    bool close() override;
+    bool failedWriting() const override;
+    std::string describeFailure() const override;
+
+    GifFileType *gif = nullptr;
+    std::FILE *file = nullptr;
+    long headerStart = 0; // where in the file the GIF begins
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> shown;   // what a viewer shows after the frames so far
+    std::vector<std::uint32_t> palette; // the file's palette so far, in index order
+    std::unordered_map<std::uint32_t, std::uint8_t> paletteIndex;
+    std::size_t frameCount = 0;
+    int writeErrno = 0; // from the first write that failed, 0 while none has
+    int gifError = 0;   // giflib's code for the first failure, 0 while none
 };
 
 // A frame's rectangle as palette indices, row by row. An empty colour list
@@ -89,42 +109,16 @@ bool putLoopForever(GifWriter &writer) {
     return true;
 }
 
-// The bounding box of the pixels that differ from what is shown. The first
-// frame has nothing to build on and covers the canvas; a frame that changes
-// nothing still needs an image, of one unchanged pixel.
-PixelRect changedRect(const GifWriter &writer, const std::uint32_t *pixels) {
+// The rectangle of the frame to store: what differs from what is shown. The
+// first frame has nothing to build on and covers the canvas; a frame that
+// changes nothing still needs an image, of one unchanged pixel.
+PixelRect rectToStore(const GifWriter &writer, const std::uint32_t *pixels) {
     if (writer.frameCount == 0) {
         return {0, 0, writer.width, writer.height};
     }
-    const std::size_t rowLength = static_cast<std::size_t>(writer.width);
-    int top = -1;
-    int bottom = -1;
-    int left = writer.width;
-    int right = -1;
-    for (int y = 0; y < writer.height; ++y) {
-        const std::uint32_t *row = pixels + static_cast<std::size_t>(y) * rowLength;
-        const std::uint32_t *shownRow =
-            writer.shown.data() + static_cast<std::size_t>(y) * rowLength;
-        if (std::memcmp(row, shownRow, rowLength * sizeof *row) == 0) {
-            continue;
-        }
-        int first = 0;
-        while (row[first] == shownRow[first]) {
-            ++first;
-        }
-        int last = writer.width - 1;
-        while (row[last] == shownRow[last]) {
-            --last;
-        }
-        top = top < 0 ? y : top;
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
-    }
-    if (top < 0) {
-        return {0, 0, 1, 1};
-    }
-    return {left, top, right - left + 1, bottom - top + 1};
+    const PixelRect changed = changedRect(pixels, static_cast<std::size_t>(writer.width),
+                                          writer.shown.data(), writer.width, writer.height);
+    return changed.width > 0 ? changed : PixelRect{0, 0, 1, 1};
 }
 
 // Calls visit(pixel) for each pixel of the rectangle, row by row, until it
@@ -269,117 +263,83 @@ bool writeFilePalette(GifWriter &writer) {
     return true;
 }
 
-constexpr int msPerCentisecond = 10;
-
-GifWriter &gifOf(void *state) {
-    return *static_cast<GifWriter *>(state);
-}
-
-const GifWriter &gifOf(const void *state) {
-    return *static_cast<const GifWriter *>(state);
-}
-
-bool openForRecording(void *state, const FrameTarget &target) {
-    return openGifWriter(gifOf(state), target.file, target.width, target.height, target.loop);
-}
-
-bool addRecordedFrame(void *state, const std::uint32_t *pixels, int delayMs) {
-    return writeGifFrame(gifOf(state), pixels, (delayMs + msPerCentisecond / 2) / msPerCentisecond);
-}
-
-bool closeForRecording(void *state) {
-    return closeGifWriter(gifOf(state));
-}
-
-bool failedWritingFile(const void *state) {
-    return gifOf(state).writeErrno != 0;
-}
-
-std::string describeForRecording(const void *state) {
-    return describeGifFailure(gifOf(state));
-}
-
-void destroyGifWriter(void *state) {
-    GifWriter &writer = gifOf(state);
-    if (writer.gif != nullptr) {
-        int ignored = 0;
-        EGifCloseFile(writer.gif, &ignored);
-    }
-    delete &writer;
-}
-
 } // namespace
 
-bool openGifWriter(GifWriter &writer, std::FILE *file, int width, int height, bool loop) {
-    static_assert(sizeof(GifColorType) == 3, "a palette entry is three bytes in the file");
-    writer = GifWriter{};
-    writer.file = file;
-    writer.width = width;
-    writer.height = height;
-    writer.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    errno = 0;
-    writer.headerStart = std::ftell(file);
-    if (writer.headerStart < 0) {
-        return fileFailed(writer);
+GifWriter::~GifWriter() {
+    if (gif != nullptr) {
+        int ignored = 0;
+        EGifCloseFile(gif, &ignored);
     }
-    int error = 0;
-    writer.gif = EGifOpen(&writer, writeToFile, &error);
-    if (writer.gif == nullptr) {
-        return failWith(writer, error);
-    }
-    EGifSetGifVersion(writer.gif, true);
-    ColorMapObject *placeholder = makePalette({}, static_cast<int>(paletteSize));
-    if (placeholder == nullptr) {
-        return failWith(writer, E_GIF_ERR_NOT_ENOUGH_MEM);
-    }
-    const bool ok = EGifPutScreenDesc(writer.gif, width, height, colorResolutionBits,
-                                      backgroundIndex, placeholder) != GIF_ERROR;
-    GifFreeMapObject(placeholder);
-    if (!ok) {
-        return gifFailed(writer);
-    }
-    return !loop || putLoopForever(writer);
 }
 
-bool writeGifFrame(GifWriter &writer, const std::uint32_t *pixels, int delayCs) {
-    const PixelRect rect = changedRect(writer, pixels);
+bool GifWriter::open(const FrameTarget &target) {
+    static_assert(sizeof(GifColorType) == 3, "a palette entry is three bytes in the file");
+    file = target.file;
+    width = target.width;
+    height = target.height;
+    shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    errno = 0;
+    headerStart = std::ftell(file);
+    if (headerStart < 0) {
+        return fileFailed(*this);
+    }
+    int error = 0;
+    gif = EGifOpen(this, writeToFile, &error);
+    if (gif == nullptr) {
+        return failWith(*this, error);
+    }
+    EGifSetGifVersion(gif, true);
+    ColorMapObject *placeholder = makePalette({}, static_cast<int>(paletteSize));
+    if (placeholder == nullptr) {
+        return failWith(*this, E_GIF_ERR_NOT_ENOUGH_MEM);
+    }
+    const bool ok = EGifPutScreenDesc(gif, width, height, colorResolutionBits, backgroundIndex,
+                                      placeholder) != GIF_ERROR;
+    GifFreeMapObject(placeholder);
+    if (!ok) {
+        return gifFailed(*this);
+    }
+    return !target.loop || putLoopForever(*this);
+}
+
+bool GifWriter::addFrame(const std::uint32_t *pixels, int delayMs) {
+    const int delayCs = (delayMs + msPerCentisecond / 2) / msPerCentisecond;
+    const PixelRect rect = rectToStore(*this, pixels);
     IndexedRect image;
-    indexFrame(writer, pixels, rect, image);
-    if (!putFrameControl(writer, delayCs) || !putImage(writer, rect, image)) {
+    indexFrame(*this, pixels, rect, image);
+    if (!putFrameControl(*this, delayCs) || !putImage(*this, rect, image)) {
         return false;
     }
-    updateShown(writer, rect, image);
-    ++writer.frameCount;
+    updateShown(*this, rect, image);
+    ++frameCount;
     return true;
 }
 
-bool closeGifWriter(GifWriter &writer) {
-    if (writer.gif == nullptr) {
+bool GifWriter::close() {
+    if (gif == nullptr) {
         return false; // it never opened
     }
     int error = 0;
-    const bool closed = EGifCloseFile(writer.gif, &error) != GIF_ERROR;
-    writer.gif = nullptr;
+    const bool closed = EGifCloseFile(gif, &error) != GIF_ERROR;
+    gif = nullptr;
     if (!closed) {
-        return failWith(writer, error);
+        return failWith(*this, error);
     }
-    return writer.gifError == 0 && writeFilePalette(writer);
+    return gifError == 0 && writeFilePalette(*this);
 }
 
-std::string describeGifFailure(const GifWriter &writer) {
-    if (writer.writeErrno != 0) {
-        return std::strerror(writer.writeErrno);
-    }
-    const char *reason = GifErrorString(writer.gifError);
-    return reason != nullptr ? reason : "unknown GIF error " + std::to_string(writer.gifError);
+bool GifWriter::failedWriting() const {
+    return writeErrno != 0;
 }
 
-FrameWriter gifFrameWriter() {
-    return {.state = new GifWriter{},
-            .open = openForRecording,
-            .addFrame = addRecordedFrame,
-            .close = closeForRecording,
-            .failedWriting = failedWritingFile,
-            .describeFailure = describeForRecording,
-            .destroy = destroyGifWriter};
+std::string GifWriter::describeFailure() const {
+    if (writeErrno != 0) {
+        return std::strerror(writeErrno);
+    }
+    const char *reason = GifErrorString(gifError);
+    return reason != nullptr ? reason : "unknown GIF error " + std::to_string(gifError);
+}
+
+std::unique_ptr<FrameWriter> makeGifWriter() {
+    return std::make_unique<GifWriter>();
 }

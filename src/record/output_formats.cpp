@@ -15,13 +15,13 @@
 namespace {
 
 const OutputFormat outputFormats[] = {
-    {".gif", true, gifFrameWriter},
+    {".gif", true, makeGifWriter},
 #if ORVANTHE_RECORD_WEBP
-    {".webp", true, webpFrameWriter},
+    {".webp", true, makeWebpWriter},
 #endif
 #if ORVANTHE_RECORD_VIDEO
-    {".mp4", false, mp4FrameWriter},  {".webm", false, webmFrameWriter},
-    {".mkv", false, mkvFrameWriter},
+    {".mp4", false, makeMp4Writer},  {".webm", false, makeWebmWriter},
+    {".mkv", false, makeMkvWriter},
 #endif
 };
 

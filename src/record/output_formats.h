@@ -2,11 +2,13 @@
 
 #include "frame_writer.h"
 
+#include <memory>
+
 // A kind of file the recorder writes, known by its name's extension.
 struct OutputFormat {
     const char *extension; // with its dot, in lower case
     bool loops;            // --loop means something for it
-    FrameWriter (*makeWriter)();
+    std::unique_ptr<FrameWriter> (*makeWriter)();
 };
 
 // The format that path's extension names, in any case, among those this

@@ -1,6 +1,6 @@
 #include "recording.h"
 
-#include "demo/off_screen.h"
+#include "off_screen/off_screen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +17,8 @@ void endProgressLine(Recording &recording) {
 }
 
 [[noreturn]] void failWriter(Recording &recording) {
-    const FrameWriter &writer = recording.writer;
-    failRecording(recording, writer.failedWriting(writer.state) ? "write" : "encode",
-                  writer.describeFailure(writer.state));
+    const FrameWriter &writer = *recording.writer;
+    failRecording(recording, writer.failedWriting() ? "write" : "encode", writer.describeFailure());
 }
 
 void showProgress(Recording &recording) {
@@ -49,14 +48,14 @@ bool captureScreen(SDL_Surface *screen, std::vector<std::uint32_t> &pixels) {
 }
 
 void recordFrame(Recording &recording, SDL_Surface *screen) {
-    FrameWriter &writer = recording.writer;
+    FrameWriter &writer = *recording.writer;
     if (!recording.writerOpen) {
         const FrameTarget target = {.file = recording.output.file,
                                     .path = recording.output.temporaryPath.c_str(),
                                     .width = screen->w,
                                     .height = screen->h,
                                     .loop = recording.loop};
-        if (!writer.open(writer.state, target)) {
+        if (!writer.open(target)) {
             failWriter(recording);
         }
         recording.writerOpen = true;
@@ -69,7 +68,7 @@ void recordFrame(Recording &recording, SDL_Surface *screen) {
     if (!captureScreen(screen, recording.frame)) {
         failRecording(recording, "record", "the screen's pixels cannot be read at 32 bits");
     }
-    if (!writer.addFrame(writer.state, recording.frame.data(), static_cast<int>(frameDelayMs))) {
+    if (!writer.addFrame(recording.frame.data(), static_cast<int>(frameDelayMs))) {
         failWriter(recording);
     }
     ++recording.framesRecorded;
@@ -88,15 +87,13 @@ ScreenOutput recordingOutput(Recording &recording) {
 }
 
 void finishRecording(Recording &recording) {
-    FrameWriter &writer = recording.writer;
     if (!recording.writerOpen) {
         failRecording(recording, "record", "the demo showed no frame");
     }
-    if (!writer.close(writer.state)) {
+    if (!recording.writer->close()) {
         failWriter(recording);
     }
-    writer.destroy(writer.state);
-    writer.state = nullptr;
+    recording.writer.reset();
     if (!commitOutputFile(recording.output)) {
         failRecording(recording, "write", recording.output.failure);
     }

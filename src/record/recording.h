@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct Recording {
     bool showProgress;      // a progress line on standard error
     bool progressShown;
     OutputFile output;
-    FrameWriter writer;
+    std::unique_ptr<FrameWriter> writer;
     bool writerOpen;
     int width; // of every frame, from the first
     int height;

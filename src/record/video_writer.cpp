@@ -50,28 +50,28 @@ const VideoFormat webmFormat = {
 const VideoFormat mkvFormat = {
     "matroska", "libx264rgb", AV_PIX_FMT_BGR0, {{{"preset", "veryfast"}, {"qp", "0"}, {}, {}}}};
 
-struct VideoWriter {
+struct VideoWriter final : FrameWriter {
+    explicit VideoWriter(const VideoFormat &videoFormat) : format(&videoFormat) {}
+    ~VideoWriter() override;
+    bool open(const FrameTarget &target) override;
+    bool addFrame(const std::uint32_t *pixels, int delayMs) override;
+    bool close() override;
+    bool failedWriting() const override;
+    std::string describeFailure() const override;
+
     const VideoFormat *format;
-    AVFormatContext *container;
-    AVCodecContext *encoder;
-    AVStream *stream;
-    SwsContext *converter;
-    AVFrame *frame;
-    AVPacket *packet;
-    int height;
-    int stride; // bytes from one captured row to the next
-    std::int64_t elapsedMs;
-    bool writeFailed;
+    AVFormatContext *container = nullptr;
+    AVCodecContext *encoder = nullptr;
+    AVStream *stream = nullptr;
+    SwsContext *converter = nullptr;
+    AVFrame *frame = nullptr;
+    AVPacket *packet = nullptr;
+    int height = 0;
+    int stride = 0; // bytes from one captured row to the next
+    std::int64_t elapsedMs = 0;
+    bool writeFailed = false;
     std::string failure;
 };
-
-VideoWriter &videoOf(void *state) {
-    return *static_cast<VideoWriter *>(state);
-}
-
-const VideoWriter &videoOf(const void *state) {
-    return *static_cast<const VideoWriter *>(state);
-}
 
 bool fail(VideoWriter &writer, const std::string &reason) {
     if (writer.failure.empty()) {
@@ -178,37 +178,6 @@ bool openFrame(VideoWriter &writer, const FrameTarget &target) {
     return true;
 }
 
-bool openVideo(void *state, const FrameTarget &target) {
-    VideoWriter &writer = videoOf(state);
-    // The libraries' own notes would break into the progress line; their
-    // failures reach the user through the recording's message.
-    av_log_set_level(AV_LOG_QUIET);
-    writer.height = target.height;
-    writer.stride = target.width * capturedBytesPerPixel;
-    const int allocated =
-        avformat_alloc_output_context2(&writer.container, nullptr, writer.format->muxer, nullptr);
-    if (allocated < 0) {
-        return failWith(writer, allocated);
-    }
-    writer.stream = avformat_new_stream(writer.container, nullptr);
-    if (writer.stream == nullptr) {
-        return failWith(writer, AVERROR(ENOMEM));
-    }
-    if (!openEncoder(writer, target) || !openFrame(writer, target)) {
-        return false;
-    }
-    // The muxer writes the file through a path of its own; the temporary
-    // file stays open beside it, for the recording to sync and rename.
-    const std::string url = std::string("file:") + target.path;
-    const int fileOpened = avio_open(&writer.container->pb, url.c_str(), AVIO_FLAG_WRITE);
-    if (fileOpened < 0) {
-        writer.writeFailed = true;
-        return fail(writer, describeError(fileOpened));
-    }
-    const int written = avformat_write_header(writer.container, nullptr);
-    return written >= 0 || failWith(writer, written);
-}
-
 // Hands the encoder a frame (none: the end) and muxes every packet it has
 // ready.
 bool encode(VideoWriter &writer, const AVFrame *frame) {
@@ -233,75 +202,88 @@ bool encode(VideoWriter &writer, const AVFrame *frame) {
     return status == AVERROR(EAGAIN) || status == AVERROR_EOF || failWith(writer, status);
 }
 
-bool addVideoFrame(void *state, const std::uint32_t *pixels, int delayMs) {
-    VideoWriter &writer = videoOf(state);
-    const int writable = av_frame_make_writable(writer.frame);
-    if (writable < 0) {
-        return failWith(writer, writable);
-    }
-    const auto *rows = static_cast<const std::uint8_t *>(static_cast<const void *>(pixels));
-    sws_scale(writer.converter, &rows, &writer.stride, 0, writer.height, writer.frame->data,
-              writer.frame->linesize);
-    writer.frame->pts = writer.elapsedMs * framesPerSecond / msPerSecond;
-    writer.elapsedMs += delayMs;
-    return encode(writer, writer.frame);
+} // namespace
+
+VideoWriter::~VideoWriter() {
+    release(*this);
 }
 
-bool closeVideo(void *state) {
-    VideoWriter &writer = videoOf(state);
-    if (writer.container == nullptr || writer.container->pb == nullptr) {
+bool VideoWriter::open(const FrameTarget &target) {
+    // The libraries' own notes would break into the progress line; their
+    // failures reach the user through the recording's message.
+    av_log_set_level(AV_LOG_QUIET);
+    height = target.height;
+    stride = target.width * capturedBytesPerPixel;
+    const int allocated =
+        avformat_alloc_output_context2(&container, nullptr, format->muxer, nullptr);
+    if (allocated < 0) {
+        return failWith(*this, allocated);
+    }
+    stream = avformat_new_stream(container, nullptr);
+    if (stream == nullptr) {
+        return failWith(*this, AVERROR(ENOMEM));
+    }
+    if (!openEncoder(*this, target) || !openFrame(*this, target)) {
+        return false;
+    }
+    // The muxer writes the file through a path of its own; the temporary
+    // file stays open beside it, for the recording to sync and rename.
+    const std::string url = std::string("file:") + target.path;
+    const int fileOpened = avio_open(&container->pb, url.c_str(), AVIO_FLAG_WRITE);
+    if (fileOpened < 0) {
+        writeFailed = true;
+        return fail(*this, describeError(fileOpened));
+    }
+    const int written = avformat_write_header(container, nullptr);
+    return written >= 0 || failWith(*this, written);
+}
+
+bool VideoWriter::addFrame(const std::uint32_t *pixels, int delayMs) {
+    const int writable = av_frame_make_writable(frame);
+    if (writable < 0) {
+        return failWith(*this, writable);
+    }
+    const auto *rows = static_cast<const std::uint8_t *>(static_cast<const void *>(pixels));
+    sws_scale(converter, &rows, &stride, 0, height, frame->data, frame->linesize);
+    frame->pts = elapsedMs * framesPerSecond / msPerSecond;
+    elapsedMs += delayMs;
+    return encode(*this, frame);
+}
+
+bool VideoWriter::close() {
+    if (container == nullptr || container->pb == nullptr) {
         return false; // it never opened
     }
-    bool ok = encode(writer, nullptr);
+    bool ok = encode(*this, nullptr);
     if (ok) {
-        const int ended = av_write_trailer(writer.container);
-        ok = ended >= 0 || failWith(writer, ended);
+        const int ended = av_write_trailer(container);
+        ok = ended >= 0 || failWith(*this, ended);
     }
-    const int closed = avio_closep(&writer.container->pb);
+    const int closed = avio_closep(&container->pb);
     if (ok && closed < 0) {
-        writer.writeFailed = true;
-        ok = fail(writer, describeError(closed));
+        writeFailed = true;
+        ok = fail(*this, describeError(closed));
     }
-    release(writer);
+    release(*this);
     return ok;
 }
 
-bool failedWritingVideo(const void *state) {
-    return videoOf(state).writeFailed;
+bool VideoWriter::failedWriting() const {
+    return writeFailed;
 }
 
-std::string describeVideoFailure(const void *state) {
-    return videoOf(state).failure;
+std::string VideoWriter::describeFailure() const {
+    return failure;
 }
 
-void destroyVideo(void *state) {
-    VideoWriter &writer = videoOf(state);
-    release(writer);
-    delete &writer;
+std::unique_ptr<FrameWriter> makeMp4Writer() {
+    return std::make_unique<VideoWriter>(mp4Format);
 }
 
-FrameWriter videoFrameWriter(const VideoFormat &format) {
-    auto *writer = new VideoWriter{};
-    writer->format = &format;
-    return {.state = writer,
-            .open = openVideo,
-            .addFrame = addVideoFrame,
-            .close = closeVideo,
-            .failedWriting = failedWritingVideo,
-            .describeFailure = describeVideoFailure,
-            .destroy = destroyVideo};
+std::unique_ptr<FrameWriter> makeWebmWriter() {
+    return std::make_unique<VideoWriter>(webmFormat);
 }
 
-} // namespace
-
-FrameWriter mp4FrameWriter() {
-    return videoFrameWriter(mp4Format);
-}
-
-FrameWriter webmFrameWriter() {
-    return videoFrameWriter(webmFormat);
-}
-
-FrameWriter mkvFrameWriter() {
-    return videoFrameWriter(mkvFormat);
+std::unique_ptr<FrameWriter> makeMkvWriter() {
+    return std::make_unique<VideoWriter>(mkvFormat);
 }

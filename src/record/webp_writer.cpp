@@ -16,27 +16,26 @@ constexpr std::uint32_t opaque = 0xFF000000;
 // shrinks by a few per cent for several times the time.
 constexpr int losslessLevel = 1;
 
-struct WebpWriter {
-    std::FILE *file;
-    WebPAnimEncoder *encoder;
-    WebPConfig config;
-    WebPPicture picture;
-    int width;
-    int height;
-    int loopCount;
-    int timestampMs; // when the next frame is shown
-    int lastDelayMs;
-    int writeErrno; // from the file's write that failed, 0 while none has
+struct WebpWriter final : FrameWriter {
+    ~WebpWriter() override;
+    bool open(const FrameTarget &target) override;
+    bool addFrame(const std::uint32_t *pixels, int delayMs) override;
+    bool close() override;
+    bool failedWriting() const override;
+    std::string describeFailure() const override;
+
+    std::FILE *file = nullptr;
+    WebPAnimEncoder *encoder = nullptr;
+    WebPConfig config = {};
+    WebPPicture picture = {};
+    int width = 0;
+    int height = 0;
+    int loopCount = 0;
+    int timestampMs = 0; // when the next frame is shown
+    int lastDelayMs = 0;
+    int writeErrno = 0; // from the file's write that failed, 0 while none has
     std::string failure;
 };
-
-WebpWriter &webpOf(void *state) {
-    return *static_cast<WebpWriter *>(state);
-}
-
-const WebpWriter &webpOf(const void *state) {
-    return *static_cast<const WebpWriter *>(state);
-}
 
 bool fail(WebpWriter &writer, const char *reason) {
     if (writer.failure.empty()) {
@@ -99,104 +98,91 @@ bool keepAnimated(WebpWriter &writer, WebPData &data) {
     return ok || fail(writer, "libwebp cannot make its image an animation");
 }
 
-bool openWebp(void *state, const FrameTarget &target) {
-    WebpWriter &writer = webpOf(state);
-    writer.file = target.file;
-    writer.width = target.width;
-    writer.height = target.height;
-    if (!WebPConfigInit(&writer.config) ||
-        !WebPConfigLosslessPreset(&writer.config, losslessLevel) ||
-        !WebPPictureInit(&writer.picture)) {
-        return fail(writer, "libwebp's version does not match its headers");
+} // namespace
+
+WebpWriter::~WebpWriter() {
+    release(*this);
+}
+
+bool WebpWriter::open(const FrameTarget &target) {
+    file = target.file;
+    width = target.width;
+    height = target.height;
+    if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, losslessLevel) ||
+        !WebPPictureInit(&picture)) {
+        return fail(*this, "libwebp's version does not match its headers");
     }
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options)) {
-        return fail(writer, "libwebp's version does not match its headers");
+        return fail(*this, "libwebp's version does not match its headers");
     }
-    writer.loopCount = target.loop ? playForever : playOnce;
-    options.anim_params.loop_count = writer.loopCount;
+    loopCount = target.loop ? playForever : playOnce;
+    options.anim_params.loop_count = loopCount;
     options.anim_params.bgcolor = opaqueBlack;
-    writer.encoder = WebPAnimEncoderNew(target.width, target.height, &options);
-    if (writer.encoder == nullptr) {
-        return fail(writer, "libwebp cannot start an animation of this size");
+    encoder = WebPAnimEncoderNew(target.width, target.height, &options);
+    if (encoder == nullptr) {
+        return fail(*this, "libwebp cannot start an animation of this size");
     }
-    writer.picture.use_argb = 1;
-    writer.picture.width = target.width;
-    writer.picture.height = target.height;
-    if (!WebPPictureAlloc(&writer.picture)) {
-        return fail(writer, "out of memory");
+    picture.use_argb = 1;
+    picture.width = target.width;
+    picture.height = target.height;
+    if (!WebPPictureAlloc(&picture)) {
+        return fail(*this, "out of memory");
     }
     return true;
 }
 
-bool addWebpFrame(void *state, const std::uint32_t *pixels, int delayMs) {
-    WebpWriter &writer = webpOf(state);
-    const auto width = static_cast<std::size_t>(writer.width);
-    for (int y = 0; y < writer.height; ++y) {
-        const std::uint32_t *row = pixels + static_cast<std::size_t>(y) * width;
-        std::uint32_t *out =
-            writer.picture.argb + static_cast<std::size_t>(y * writer.picture.argb_stride);
-        for (std::size_t x = 0; x < width; ++x) {
+bool WebpWriter::addFrame(const std::uint32_t *pixels, int delayMs) {
+    const auto rowLength = static_cast<std::size_t>(width);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t *row = pixels + static_cast<std::size_t>(y) * rowLength;
+        std::uint32_t *out = picture.argb + static_cast<std::size_t>(y * picture.argb_stride);
+        for (std::size_t x = 0; x < rowLength; ++x) {
             out[x] = opaque | row[x];
         }
     }
-    if (!WebPAnimEncoderAdd(writer.encoder, &writer.picture, writer.timestampMs, &writer.config)) {
-        return encoderFailed(writer);
+    if (!WebPAnimEncoderAdd(encoder, &picture, timestampMs, &config)) {
+        return encoderFailed(*this);
     }
-    writer.timestampMs += delayMs;
-    writer.lastDelayMs = delayMs;
+    timestampMs += delayMs;
+    lastDelayMs = delayMs;
     return true;
 }
 
-bool closeWebp(void *state) {
-    WebpWriter &writer = webpOf(state);
-    if (writer.encoder == nullptr) {
+bool WebpWriter::close() {
+    if (encoder == nullptr) {
         return false; // it never opened
     }
     // The last frame lasts until the animation's end.
     WebPData data;
     WebPDataInit(&data);
-    bool ok = WebPAnimEncoderAdd(writer.encoder, nullptr, writer.timestampMs, nullptr) &&
-              WebPAnimEncoderAssemble(writer.encoder, &data);
+    bool ok = WebPAnimEncoderAdd(encoder, nullptr, timestampMs, nullptr) &&
+              WebPAnimEncoderAssemble(encoder, &data);
     if (!ok) {
-        encoderFailed(writer);
-    } else if (keepAnimated(writer, data)) {
+        encoderFailed(*this);
+    } else if (keepAnimated(*this, data)) {
         errno = 0;
-        ok = std::fwrite(data.bytes, 1, data.size, writer.file) == data.size;
+        ok = std::fwrite(data.bytes, 1, data.size, file) == data.size;
         if (!ok) {
-            writer.writeErrno = errno != 0 ? errno : EIO;
-            fail(writer, std::strerror(writer.writeErrno));
+            writeErrno = errno != 0 ? errno : EIO;
+            fail(*this, std::strerror(writeErrno));
         }
     } else {
         ok = false;
     }
     WebPDataClear(&data);
-    release(writer);
+    release(*this);
     return ok;
 }
 
-bool failedWritingWebp(const void *state) {
-    return webpOf(state).writeErrno != 0;
+bool WebpWriter::failedWriting() const {
+    return writeErrno != 0;
 }
 
-std::string describeWebpFailure(const void *state) {
-    return webpOf(state).failure;
+std::string WebpWriter::describeFailure() const {
+    return failure;
 }
 
-void destroyWebp(void *state) {
-    WebpWriter &writer = webpOf(state);
-    release(writer);
-    delete &writer;
-}
-
-} // namespace
-
-FrameWriter webpFrameWriter() {
-    return {.state = new WebpWriter{},
-            .open = openWebp,
-            .addFrame = addWebpFrame,
-            .close = closeWebp,
-            .failedWriting = failedWritingWebp,
-            .describeFailure = describeWebpFailure,
-            .destroy = destroyWebp};
+std::unique_ptr<FrameWriter> makeWebpWriter() {
+    return std::make_unique<WebpWriter>();
 }

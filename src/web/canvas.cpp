@@ -1,6 +1,7 @@
 #include "canvas.h"
 
-#include "demo/off_screen.h"
+#include "off_screen/changed_rect.h"
+#include "off_screen/off_screen.h"
 
 #include <emscripten.h>
 
@@ -14,13 +15,6 @@ namespace {
 
 constexpr std::size_t bytesPerCanvasPixel = 4;
 constexpr std::uint8_t opaque = 255;
-
-struct PixelRect {
-    int left;
-    int top;
-    int width;
-    int height;
-};
 
 // Puts the rectangle LEFT, TOP, WIDTH, HEIGHT of the screen's RGBA bytes into
 // the page's canvas (nothing when it is empty), then tells the page that a
@@ -69,51 +63,15 @@ EM_JS(void, waitUntilPageShown, (), {
     });
 });
 
-// Whether two rows of pixels are equal, judged over the whole row without an
-// early exit so that the compiler turns it into vector instructions; the C
-// library's memcmp compares byte by byte here.
-bool rowsEqual(const Uint32 *row, const Uint32 *other, std::size_t length) {
-    Uint32 difference = 0;
-    for (std::size_t x = 0; x < length; ++x) {
-        difference |= row[x] ^ other[x];
-    }
-    return difference == 0;
-}
-
-// The bounding box of the screen's pixels that differ from those last
-// copied; the whole screen the first time; empty when nothing changed.
-PixelRect changedRect(const SDL_Surface *screen, const std::vector<Uint32> &shown) {
+// The rectangle of the screen that differs from what was last copied; the
+// whole screen the first time; empty when nothing changed.
+PixelRect rectToCopy(const SDL_Surface *screen, const std::vector<Uint32> &shown) {
     const auto width = static_cast<std::size_t>(screen->w);
     if (shown.size() != width * static_cast<std::size_t>(screen->h)) {
         return {0, 0, screen->w, screen->h};
     }
-    int top = -1;
-    int bottom = -1;
-    int left = screen->w;
-    int right = -1;
-    for (int y = 0; y < screen->h; ++y) {
-        const Uint32 *row = screenRow(screen, y);
-        const Uint32 *shownRow = shown.data() + static_cast<std::size_t>(y) * width;
-        if (rowsEqual(row, shownRow, width)) {
-            continue;
-        }
-        int first = 0;
-        while (row[first] == shownRow[first]) {
-            ++first;
-        }
-        int last = screen->w - 1;
-        while (row[last] == shownRow[last]) {
-            --last;
-        }
-        top = top < 0 ? y : top;
-        bottom = y;
-        left = first < left ? first : left;
-        right = last > right ? last : right;
-    }
-    if (top < 0) {
-        return {0, 0, 0, 0};
-    }
-    return {left, top, right - left + 1, bottom - top + 1};
+    const auto pitch = static_cast<std::size_t>(screen->pitch) / sizeof(Uint32);
+    return changedRect(screenRow(screen, 0), pitch, shown.data(), screen->w, screen->h);
 }
 
 // The rectangle's pixels as RGBA bytes into their place in the screen's
@@ -148,7 +106,7 @@ void copyThenPause(SDL_Surface *screen, void *context) {
         std::printf("The screen's pixels cannot be read at 32 bits\n");
         std::exit(-1);
     }
-    const PixelRect rect = changedRect(screen, canvas.shown);
+    const PixelRect rect = rectToCopy(screen, canvas.shown);
     copyRect(screen, rect, canvas);
     unlockScreenPixels(screen);
     putOnCanvas(canvas.rgba.data(), screen->w, screen->h, rect.left, rect.top, rect.width,

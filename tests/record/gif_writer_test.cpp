@@ -1,11 +1,14 @@
-// The GIF writer, read back with giflib's decoder.
+// The GIF writer, driven as the recording drives it and read back with
+// giflib's decoder.
 #include "gif_reading.h"
 #include "record/gif_writer.h"
 #include "scratch_folder.h"
 
 #include <cerrno>
 #include <cstring>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -34,18 +37,20 @@ Frame frameOfColors(std::uint32_t first, int count) {
 
 class GifWriterTest : public testing::Test {
   protected:
-    // Writes the frames, each with its delay, into a new file and decodes it.
-    DecodedGif record(const std::vector<Frame> &frames, const std::vector<int> &delays,
+    // Writes the frames, each with its delay in milliseconds, into a new
+    // file and decodes it.
+    DecodedGif record(const std::vector<Frame> &frames, const std::vector<int> &delaysMs,
                       bool loop = false, int width = canvasWidth, int height = canvasHeight) {
         std::FILE *file = std::fopen(path_.c_str(), "wb");
         EXPECT_NE(file, nullptr);
-        GifWriter writer{};
-        EXPECT_TRUE(openGifWriter(writer, file, width, height, loop)) << describeGifFailure(writer);
+        const std::unique_ptr<FrameWriter> writer = makeGifWriter();
+        EXPECT_TRUE(writer->open({file, path_.c_str(), width, height, loop}))
+            << writer->describeFailure();
         for (std::size_t k = 0; k < frames.size(); ++k) {
-            EXPECT_TRUE(writeGifFrame(writer, frames[k].data(), delays[k]))
-                << describeGifFailure(writer);
+            EXPECT_TRUE(writer->addFrame(frames[k].data(), delaysMs[k]))
+                << writer->describeFailure();
         }
-        EXPECT_TRUE(closeGifWriter(writer)) << describeGifFailure(writer);
+        EXPECT_TRUE(writer->close()) << writer->describeFailure();
         EXPECT_EQ(std::fclose(file), 0);
         return decodeGif(path_);
     }
@@ -91,7 +96,8 @@ TEST_F(GifWriterTest, EachFrameIsTheRectangleThatChangedLeftInPlaceWithItsOwnDel
     setPixel(corner, canvasWidth - 1, canvasHeight - 1, 0x00FF00);
     const std::vector<Frame> frames = {first, second, second, corner};
 
-    const DecodedGif gif = record(frames, {2, 3, 4, 5});
+    // Each delay rounds to the nearest hundredth of a second.
+    const DecodedGif gif = record(frames, {20, 34, 35, 45});
 
     ASSERT_EQ(gif.error, "");
     EXPECT_EQ(gif.signature, "GIF89a");
@@ -126,7 +132,7 @@ TEST_F(GifWriterTest, ColoursBeyondTheFilePaletteComeExactlyInTheFramesOwn) {
         newThenTakenOut,
     };
 
-    const DecodedGif gif = record(frames, {2, 2, 2, 2});
+    const DecodedGif gif = record(frames, {20, 20, 20, 20});
 
     ASSERT_EQ(gif.error, "");
     ASSERT_EQ(gif.frames.size(), frames.size());
@@ -185,7 +191,7 @@ TEST_P(ReducedFrameTest, ComesCloseAndLeavesTheFilePaletteFreeForExactFrames) {
     const Frame many = GetParam().make();
     const Frame few = blackFrame(reducedSide, reducedSide);
 
-    const DecodedGif gif = record({many, few}, {2, 2}, false, reducedSide, reducedSide);
+    const DecodedGif gif = record({many, few}, {20, 20}, false, reducedSide, reducedSide);
 
     ASSERT_EQ(gif.error, "");
     ASSERT_EQ(gif.frames.size(), 2u);
@@ -208,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ReducedFrameTest, testing::ValuesIn(reducedFram
                          [](const auto &named) { return std::string(named.param.name); });
 
 TEST_F(GifWriterTest, LoopingGifCarriesTheLoopExtension) {
-    const DecodedGif gif = record({blackFrame()}, {2}, true);
+    const DecodedGif gif = record({blackFrame()}, {20}, true);
     ASSERT_EQ(gif.error, "");
     EXPECT_EQ(gif.loopCount, 0) << "over and over";
     ASSERT_EQ(gif.frames.size(), 1u);
@@ -221,16 +227,16 @@ TEST(GifWriterFailure, FullDiskIsReportedWithTheSystemsReason) {
         if (!buffered) {
             std::setvbuf(file, nullptr, _IONBF, 0);
         }
-        GifWriter writer{};
+        const std::unique_ptr<FrameWriter> writer = makeGifWriter();
         const Frame frame = blackFrame();
         // Unbuffered, the header already fails; buffered, the bytes wait in
         // the buffer until the palette is written at the end.
-        const bool wrote = openGifWriter(writer, file, canvasWidth, canvasHeight, false) &&
-                           writeGifFrame(writer, frame.data(), 2);
+        const bool wrote = writer->open({file, "/dev/full", canvasWidth, canvasHeight, false}) &&
+                           writer->addFrame(frame.data(), 20);
         EXPECT_EQ(wrote, buffered);
-        EXPECT_FALSE(closeGifWriter(writer)) << "buffered: " << buffered;
-        EXPECT_EQ(writer.writeErrno, ENOSPC) << "buffered: " << buffered;
-        EXPECT_EQ(describeGifFailure(writer), std::strerror(ENOSPC));
+        EXPECT_FALSE(writer->close()) << "buffered: " << buffered;
+        EXPECT_TRUE(writer->failedWriting()) << "buffered: " << buffered;
+        EXPECT_EQ(writer->describeFailure(), std::strerror(ENOSPC));
         std::fclose(file);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display.h"
+#include "demo/display.h"
 
 #include <cstddef>
 
