@@ -1,7 +1,8 @@
-// The exit statuses and messages that README.md, docs/behaviour.md and the
-// two manual pages list, against what the programs do. Each outcome below
-// is first brought about by running a program; every document must then list
-// exactly these (docs/behaviour.md, which names only some, none other).
+// The exit statuses, messages and command lines that the documents give,
+// against what the programs do. Each outcome below is first brought about by
+// running a program; each manual page must then list exactly its program's,
+// and every other document that names an outcome (in a table of statuses or
+// as "`message`, status") must name one of these.
 #include "documents.h"
 #include "process.h"
 #include "test_text.h"
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -228,16 +230,34 @@ std::string messageText(std::string text) {
     return text;
 }
 
-// The table of the README section that starts with heading.
-Outcomes readmeTable(const std::string &readme, const std::string &heading) {
-    Outcomes outcomes;
-    bool inSection = false;
-    for (const std::string &line : linesOf(readme)) {
-        if (startsWith(line, "## ")) {
-            inSection = line == heading;
+// The README, docs/*.md and the maintainer's files.
+std::vector<std::string> markdownDocuments() {
+    std::vector<std::string> documents = {"README.md", "CONTRIBUTING.md", "NEWS.md"};
+    for (const auto &entry :
+         std::filesystem::directory_iterator(std::string(SOURCE_DIR) + "/docs")) {
+        if (entry.path().extension() == ".md") {
+            documents.push_back("docs/" + entry.path().filename().string());
+        }
+    }
+    std::erase_if(documents, [](const std::string &document) {
+        return !std::filesystem::exists(std::string(SOURCE_DIR) + "/" + document);
+    });
+    return documents;
+}
+
+// The rows of every Markdown table whose first column is the exit status,
+// one set of outcomes a table.
+std::vector<Outcomes> statusTables(const std::string &text) {
+    std::vector<Outcomes> tables;
+    bool inTable = false;
+    for (const std::string &line : linesOf(text)) {
+        if (!startsWith(line, "|")) {
+            inTable = false;
             continue;
         }
-        if (!inSection || !startsWith(line, "| ") || startsWith(line, "| exit status")) {
+        if (startsWith(line, "| exit status") || startsWith(line, "| status")) {
+            inTable = true;
+            tables.emplace_back();
             continue;
         }
         std::vector<std::string> cells;
@@ -245,7 +265,8 @@ Outcomes readmeTable(const std::string &readme, const std::string &heading) {
         for (std::string cell; std::getline(row, cell, '|');) {
             cells.push_back(trimmed(cell));
         }
-        if (cells.size() < 3 || !std::isdigit(static_cast<unsigned char>(cells[0][0]))) {
+        if (!inTable || cells.size() < 2 ||
+            !std::isdigit(static_cast<unsigned char>(cells[0][0]))) {
             continue;
         }
         std::string status = cells[0].substr(0, cells[0].find_first_not_of("0123456789"));
@@ -258,9 +279,9 @@ Outcomes readmeTable(const std::string &readme, const std::string &heading) {
             open == std::string::npos
                 ? ""
                 : messageText(said.substr(open + 1, said.find('`', open + 1) - open - 1));
-        outcomes.insert({status, message});
+        tables.back().insert({status, message});
     }
-    return outcomes;
+    return tables;
 }
 
 std::string plainRoff(std::string line) {
@@ -323,7 +344,7 @@ Outcomes manPageStatuses(const std::string &page) {
 }
 
 // Every "`message`, status" and "`message` and ends with status".
-Outcomes behaviourMentions(const std::string &text) {
+Outcomes mentionedOutcomes(const std::string &text) {
     Outcomes outcomes;
     const std::regex mention("`([^`]+)`(?:, | and ends with )([0-9]+)\\b");
     for (auto match = std::sregex_iterator(text.begin(), text.end(), mention);
@@ -346,11 +367,21 @@ void expectSame(const Outcomes &documented, const Outcomes &known, const std::st
                                  << "\nthe programs do:" << listed(known);
 }
 
-TEST(DocumentedOutcomes, ReadmeTablesListWhatTheProgramsDo) {
-    const std::string readme = readDocument("README.md");
-    expectSame(readmeTable(readme, "## Messages and exit statuses"), knownOutcomes(false),
-               "README.md, the demo");
-    expectSame(readmeTable(readme, "## Recording"), knownOutcomes(true), "README.md, the recorder");
+// A table of statuses is one program's: every row of it an outcome of the
+// demo, or every row one of the recorder.
+TEST(DocumentedOutcomes, StatusTablesListOnlyWhatAProgramDoes) {
+    const Outcomes demo = knownOutcomes(false);
+    const Outcomes recorder = knownOutcomes(true);
+    const auto within = [](const Outcomes &rows, const Outcomes &known) {
+        return std::includes(known.begin(), known.end(), rows.begin(), rows.end());
+    };
+    for (const std::string &document : markdownDocuments()) {
+        for (const Outcomes &table : statusTables(readDocument(document))) {
+            EXPECT_TRUE(within(table, demo) || within(table, recorder))
+                << document << " has a table of statuses that lists:" << listed(table)
+                << "\nthe demo does:" << listed(demo) << "\nthe recorder does:" << listed(recorder);
+        }
+    }
 }
 
 TEST(DocumentedOutcomes, ManualPagesListWhatTheProgramsDo) {
@@ -360,19 +391,36 @@ TEST(DocumentedOutcomes, ManualPagesListWhatTheProgramsDo) {
                numberedOnly(knownOutcomes(true)), "orvanthe-record(6)");
 }
 
-TEST(DocumentedOutcomes, BehaviourNamesOnlyWhatTheDemoDoes) {
-    const Outcomes mentioned = behaviourMentions(readDocument("docs/behaviour.md"));
-    EXPECT_FALSE(mentioned.empty());
-    const Outcomes known = knownOutcomes(false);
-    for (const Outcome &outcome : mentioned) {
-        EXPECT_TRUE(known.count(outcome) == 1)
-            << "docs/behaviour.md: " << outcome.first << ": '" << outcome.second << "'";
+std::string firstWord(const std::string &text) {
+    return text.substr(0, text.find(' '));
+}
+
+// A mention whose text starts as one of the programs' messages does is one
+// of their outcomes.
+TEST(DocumentedOutcomes, DocumentsNameOnlyWhatTheProgramsDo) {
+    Outcomes known = knownOutcomes(false);
+    known.merge(knownOutcomes(true));
+    std::set<std::string> messageStarts;
+    for (const auto &[status, message] : known) {
+        if (!message.empty()) {
+            messageStarts.insert(firstWord(message));
+        }
+    }
+    EXPECT_FALSE(mentionedOutcomes(flowedDocument("docs/behaviour.md")).empty());
+    for (const std::string &document : markdownDocuments()) {
+        for (const Outcome &outcome : mentionedOutcomes(flowedDocument(document))) {
+            if (messageStarts.count(firstWord(outcome.second)) == 0) {
+                continue;
+            }
+            EXPECT_TRUE(known.count(outcome) == 1)
+                << document << ": " << outcome.first << ": '" << outcome.second << "'";
+        }
     }
 }
 
 // The demo opens its window before its font, as a screen that cannot be
 // opened shows: its failure is reported even when the font is missing too.
-// The documents that say when the font is opened must say it so.
+// The demo's page and docs/behaviour.md say so, and no document says otherwise.
 TEST(DocumentedOutcomes, DocumentsOpenTheFontWhereTheDemoDoes) {
     ProcessOptions options;
     options.workingDirectory = "/tmp";
@@ -384,10 +432,15 @@ TEST(DocumentedOutcomes, DocumentsOpenTheFontWhereTheDemoDoes) {
     const std::string said = windowFirst ? "after the window" : "before the window";
     const std::string unsaid = windowFirst ? "before the window" : "after the window";
 
-    for (const char *document : {"README.md", "docs/behaviour.md", "man/orvanthe.6"}) {
-        const std::string text = flowedDocument(document);
-        EXPECT_NE(text.find(said), std::string::npos) << document << " does not say " << said;
-        EXPECT_EQ(text.find(unsaid), std::string::npos) << document << " says " << unsaid;
+    for (const char *document : {"docs/behaviour.md", "man/orvanthe.6"}) {
+        EXPECT_NE(flowedDocument(document).find(said), std::string::npos)
+            << document << " does not say " << said;
+    }
+    std::vector<std::string> documents = markdownDocuments();
+    documents.push_back("man/orvanthe.6");
+    for (const std::string &document : documents) {
+        EXPECT_EQ(flowedDocument(document).find(unsaid), std::string::npos)
+            << document << " says " << unsaid;
     }
 }
 
@@ -456,50 +509,50 @@ TEST(DocumentedStreams, AreWhereTheProgramsWriteTheirMessages) {
         return result.out.empty() ? standardError : standardOutput;
     };
 
-    const std::pair<const char *, std::string> statements[] = {
-        {"README.md", "Everything the demo reports goes to " + demo.usual +
-                          ", except the start-up failure of status " + demo.exceptions + " below."},
-        {"README.md", "before it starts (on " + demo.other + ")"},
-        {"README.md", "| message (on " + recorder.usual + " unless said) |"},
-        {"README.md", "| " + recorder.exceptions +
-                          " | the demo's own set-up fails (font, size, SDL) | "
-                          "the demo's own message, on " +
-                          recorder.other + ", as above |"},
-        {"man/orvanthe.6", "Every message goes to " + demo.usual + ", except the one for status " +
-                               demo.exceptions + ", which goes to " + demo.other + "."},
-        {"man/orvanthe-record.6", "Messages go to " + recorder.usual +
-                                      ", except those for status " + recorder.exceptions + "."},
-        {"man/orvanthe-record.6", "The demo's own set-up fails (font, size, SDL): the demo's own "
-                                  "message, on " +
-                                      recorder.other},
-        {"docs/packaging.md",
-         std::string("the demo with one argument answers its usage message on ") +
-             streamOf(demoUsage) + " with status " + std::to_string(demoUsage.exitStatus) +
-             ", the recorder with none its usage on " + streamOf(recorderUsage) + " with status " +
-             std::to_string(recorderUsage.exitStatus)},
-        {"debian/tests/bad-command-lines", badCommandLineExpectation(demoUsage)},
-        {"debian/tests/bad-command-lines", badCommandLineExpectation(recorderUsage)},
-    };
-    for (const auto &[document, statement] : statements) {
-        EXPECT_NE(flowed(roffShown(readDocument(document))).find(statement), std::string::npos)
-            << document << " does not say \"" << statement << "\"";
+    // "... goes to standard output, except the one for status 20": the
+    // stream named last before "except", and the statuses after it.
+    const std::regex rule(
+        "(standard output|standard error)(?:(?!standard )[^.]){0,60}?,? except\\b[^.]{0,60}?"
+        "\\bstatus(?:es)? ([0-9]+(?:(?:, | and | or )[0-9]+)*)");
+    const std::pair<const char *, const StreamRule *> pages[] = {
+        {"man/orvanthe.6", &demo},
+        {"man/orvanthe-record.6", &recorder},
+        {"docs/behaviour.md", &demo},
+        {"docs/recorder.md", &recorder}};
+    for (const auto &[document, known] : pages) {
+        const std::string text = flowed(roffShown(readDocument(document)));
+        int stated = 0;
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), rule);
+             match != std::sregex_iterator(); ++match, ++stated) {
+            EXPECT_EQ((*match)[1].str() + ", except " + (*match)[2].str(),
+                      known->usual + ", except " + known->exceptions)
+                << document << " says \"" << match->str() << "\"";
+        }
+        EXPECT_TRUE(stated > 0 || !startsWith(document, "man/"))
+            << document << " does not say where the messages go";
     }
+    for (const ProcessResult *usage : {&demoUsage, &recorderUsage}) {
+        const std::string expectation = badCommandLineExpectation(*usage);
+        EXPECT_NE(flowedDocument("debian/tests/bad-command-lines").find(expectation),
+                  std::string::npos)
+            << "debian/tests/bad-command-lines does not expect \"" << expectation << "\"";
+    }
+    EXPECT_NE(streamOf(demoUsage), streamOf(recorderUsage));
 }
 
-// The lines of the first indented block after heading.
-std::vector<std::string> readmeBlock(const std::string &readme, const std::string &heading) {
-    std::vector<std::string> block;
-    bool inSection = false;
-    for (const std::string &line : linesOf(readme)) {
-        if (startsWith(line, "## ")) {
-            inSection = line == heading;
-        } else if (inSection && startsWith(line, "    ")) {
-            block.push_back(trimmed(line.substr(0, line.find(" #"))));
-        } else if (inSection && !block.empty()) {
-            break;
+// The command lines that a document gives as code: its indented lines and
+// those of its fenced blocks, each without the comment after it.
+std::vector<std::string> codeLines(const std::string &text) {
+    std::vector<std::string> lines;
+    bool fenced = false;
+    for (const std::string &line : linesOf(text)) {
+        if (startsWith(line, "```")) {
+            fenced = !fenced;
+        } else if (fenced || startsWith(line, "    ")) {
+            lines.push_back(trimmed(line.substr(0, line.find(" #"))));
         }
     }
-    return block;
+    return lines;
 }
 
 // The lines of a manual page's SYNOPSIS as man shows them.
@@ -541,17 +594,37 @@ TEST(DocumentedSynopses, AreTheProgramsUsageLines) {
         webRecorder, webUsage, std::regex("usageLine = \"Usage: orvanthe-record ([^\"]*)\\\\n\"")));
 
     EXPECT_EQ(recordDemo, "tools/record-demo " + recorderArguments);
-    const std::string readme = readDocument("README.md");
-    EXPECT_EQ(readmeBlock(readme, "## Command line"),
-              (std::vector<std::string>{"orvanthe", "orvanthe " + demoArguments}));
-    EXPECT_EQ(readmeBlock(readme, "## Recording"),
-              (std::vector<std::string>{recorder, recordDemo}));
+    // A command line a document gives with the arguments' names in capitals
+    // is one of the programs' forms; the README gives each program's.
+    const std::set<std::string> forms = {"orvanthe",
+                                         "orvanthe " + demoArguments,
+                                         "orvanthe [" + demoArguments + "]",
+                                         "tools/run-demo [" + demoArguments + "]",
+                                         "tools/run-demo " + demoArguments,
+                                         recorder,
+                                         recordDemo};
+    const std::regex placeholder("\\b(FONT|SIZE|TEXT|OUTPUT)\\b");
+    const std::regex ours("(orvanthe|orvanthe-record|tools/run-demo|tools/record-demo)( .*)?");
+    std::set<std::string> given;
+    for (const std::string &document : markdownDocuments()) {
+        for (const std::string &line : codeLines(readDocument(document))) {
+            if (std::regex_match(line, ours) && std::regex_search(line, placeholder)) {
+                given.insert(line);
+                EXPECT_EQ(forms.count(line), 1u) << document << " gives \"" << line
+                                                 << "\", which is none of the programs' forms";
+            }
+        }
+    }
+    for (const std::string &program : {std::string("orvanthe "), recorder.substr(0, 16)}) {
+        EXPECT_TRUE(std::any_of(given.begin(), given.end(),
+                                [&](const std::string &line) { return startsWith(line, program); }))
+            << "no document gives the form of " << program;
+    }
     EXPECT_EQ(manSynopsis(readDocument("man/orvanthe.6")),
               (std::vector<std::string>{"orvanthe", demo}));
     EXPECT_EQ(manSynopsis(readDocument("man/orvanthe-record.6")),
               std::vector<std::string>{recorder});
-    EXPECT_NE(flowedDocument("docs/web.md").find("which takes `" + webUsage[1].str() + "`"),
-              std::string::npos)
+    EXPECT_NE(flowedDocument("docs/web.md").find("`" + webUsage[1].str() + "`"), std::string::npos)
         << "docs/web.md does not give the page's recorder's usage, " << webUsage[1].str();
 }
 

@@ -2,7 +2,7 @@
 // this build into a scratch prefix, and through DESTDIR, must make exactly
 // the files it lists, each of its kind, mode and link, and the installed
 // demo must run through its command; the documents that say where the
-// files go (docs/packaging.md's table, the README, the manual pages) must
+// files go (docs/packaging.md's table, the README, docs/, the manual pages) must
 // name only paths of the layout, the package's under /usr.
 #include "documents.h"
 #include "process.h"
@@ -263,8 +263,14 @@ TEST(InstallLayout, DocumentsNameOnlyInstalledPaths) {
         }
     }
     const std::regex named("(/usr|PREFIX)/[A-Za-z0-9_.+/-]*[A-Za-z0-9_+-]");
-    for (const char *document : {"README.md", "docs/packaging.md", "man/orvanthe.6",
-                                 "man/orvanthe-record.6", "debian/tests/play-on-x-server"}) {
+    std::vector<std::string> documents = {"README.md", "man/orvanthe.6", "man/orvanthe-record.6",
+                                          "debian/tests/play-on-x-server"};
+    for (const auto &entry : fs::directory_iterator(std::string(SOURCE_DIR) + "/docs")) {
+        if (entry.path().extension() == ".md") {
+            documents.push_back("docs/" + entry.path().filename().string());
+        }
+    }
+    for (const std::string &document : documents) {
         std::string text = readDocument(document);
         if (startsWith(document, "man/")) {
             text = roffShown(text);
