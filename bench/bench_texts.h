@@ -11,7 +11,7 @@ inline const char *const defaultText = "Orvanthe";
 // 150 bytes of words, far wider than the screen at 35 points.
 inline std::string wideText() {
     constexpr std::size_t wideTextLength = 150;
-    return repeatedTo("An orange line far wider than the screen. ", wideTextLength);
+    return wideSentences(wideTextLength);
 }
 
 // The longest single word a Linux command line takes: the printable ASCII

@@ -89,6 +89,10 @@ add_test(NAME Windows.Build COMMAND ${PROJECT_SOURCE_DIR}/tools/build-windows)
 add_test(NAME Windows.WineTest
          COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/wine-test ${CMAKE_BINARY_DIR}
                  ${PROJECT_SOURCE_DIR}/build/windows/orvanthe-${PROJECT_VERSION}-win64.zip)
+add_test(NAME Windows.Reproducible
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                 -P ${PROJECT_SOURCE_DIR}/windows/CheckReproducible.cmake)
 set_tests_properties(Windows.Build PROPERTIES FIXTURES_SETUP windows_zip)
-set_tests_properties(Windows.WineTest PROPERTIES FIXTURES_REQUIRED windows_zip)
-set_tests_properties(Windows.Build Windows.WineTest PROPERTIES LABELS windows RUN_SERIAL TRUE TIMEOUT 3600)
+set_tests_properties(Windows.WineTest Windows.Reproducible PROPERTIES FIXTURES_REQUIRED windows_zip)
+set_tests_properties(Windows.Build Windows.WineTest Windows.Reproducible PROPERTIES LABELS windows
+                     RUN_SERIAL TRUE TIMEOUT 3600)

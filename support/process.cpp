@@ -86,6 +86,23 @@ double scaledSeconds(double seconds) {
     return seconds * buildFactor * (factor >= 1 ? factor : 1);
 }
 
+bool pseudoTerminalAvailable() {
+    const int controller = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (controller < 0) {
+        return false;
+    }
+    bool available = false;
+    if (grantpt(controller) == 0 && unlockpt(controller) == 0) {
+        const int terminal = open(ptsname(controller), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        available = terminal >= 0;
+        if (available) {
+            close(terminal);
+        }
+    }
+    close(controller);
+    return available;
+}
+
 ProcessResult runProcess(const std::string &program, const std::vector<std::string> &argv,
                          const ProcessOptions &options) {
     std::vector<std::string> argWords = argv;

@@ -40,6 +40,10 @@ struct ProcessOptions {
 // holds on a small, busy machine, so that running out of it means a hang.
 double scaledSeconds(double seconds);
 
+// Whether this system can give a child a pseudo-terminal (errorOnTerminal):
+// a minimal build system without /dev/pts mounted cannot.
+bool pseudoTerminalAvailable();
+
 // Runs program with exactly these argument words (argv[0] included, so an
 // empty list starts it with argc 0) and waits for it to end. One that outlives
 // its scaled time limit is killed, and a line on standard error says so and

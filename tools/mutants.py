@@ -2,7 +2,7 @@
 """Reads the list of faults that tools/check-mutants plants, and plants them.
 
 The list (tests/mutants.txt) holds entries of "file:", "find:", "replace:",
-"breaks:" and an optional "check: package" or "check: web" line, separated
+"breaks:" and an optional "check: package", "check: web" or "check: windows" line, separated
 by blank lines;
 "find+:" and "replace+:" continue the text before them on a new line, and
 lines that start with "#" are comments.
@@ -16,7 +16,7 @@ Usage: tools/mutants.py list [LIST]
        tools/mutants.py plant NUMBER TREE [LIST]
        tools/mutants.py failed-tests CTEST-LOG
 list: one line per fault of LIST (tests/mutants.txt by default), its number,
-how it is judged (suite, package or web), its file and what it breaks, separated
+how it is judged (suite, package, web or windows), its file and what it breaks, separated
 by tabs; status 2 when the list is malformed.
 check: whether every fault of LIST can be planted into the checkout at TREE
 (this one by default): one line for each that cannot, and status 1 then.

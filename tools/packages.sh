@@ -128,11 +128,11 @@ web_test_packages=(chromium python3 python3-pil nodejs)
 # What tools/build-windows needs: the cross compiler, and dpkg-source to
 # unpack Debian's source packages.
 windows_build_packages=(g++-mingw-w64-x86-64 cmake make pkg-config dpkg-dev xz-utils fonts-dejavu-core
-    fontconfig)
+    fontconfig zip librsvg2-bin icoutils)
 
 # What the test of the Windows programs under Wine needs (tests/windows/wine-test),
 # the virtual display for the demo's window included.
-windows_test_packages=(wine64 python3 "${virtual_display_packages[@]}")
+windows_test_packages=(wine64 python3 icoutils "${virtual_display_packages[@]}")
 
 # The Debian mirror this machine's apt takes its packages from.
 debian_mirror() {

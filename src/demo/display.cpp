@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include "platform/platform.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +20,7 @@ constexpr const char *windowTitle = "orvanthe";
 
 void flipThenPause(SDL_Surface *screen, void *) {
     SDL_Flip(screen);
+    takeWindowMessages();
     SDL_Delay(frameDelayMs);
 }
 

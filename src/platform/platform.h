@@ -67,6 +67,12 @@ bool catchStopRequests(void (*stopRequested)(int request), bool keepIgnored);
 // console program stopped by Ctrl-C ends with (STATUS_CONTROL_C_EXIT).
 [[noreturn]] void endByStopRequest(int request);
 
+// Takes the messages the system has sent the program's window, which SDL's
+// window procedure handles (closing the window does nothing): Windows takes
+// a window whose messages wait for more than a few seconds for one that no
+// longer responds. Nothing on POSIX, where the display server asks nothing.
+void takeWindowMessages();
+
 // Has a write beyond the file size limit fail instead of ending the process
 // (POSIX's SIGXFSZ; Windows has no such limit).
 void ignoreFileSizeLimit();

@@ -134,6 +134,8 @@ void endByStopRequest(int request) {
     std::_Exit(EXIT_FAILURE);
 }
 
+void takeWindowMessages() {}
+
 void ignoreFileSizeLimit() {
     std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <SDL_events.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -25,6 +26,17 @@ constexpr std::uint64_t nextNameMultiplier = 6364136223846793005ULL;
 // Where the console's control handler, which takes no context, finds the
 // function to call; set once, before the handler is installed.
 void (*requestStop)(int request) = nullptr;
+// The console's output code page before the program made it UTF-8, given
+// back when the program ends: the console outlives it. Set once, in main.
+UINT consoleCodePageAtStart = 0;
+// Whether the program's main returned 0. Set once, as main returns: the exit
+// handler below, which takes no context, tells a failure by it.
+bool runSucceeded = false;
+// Room for the longest message the programs write at once.
+constexpr std::size_t standardStreamBufferSize = 4096;
+// What a failure shows in a console that closes with the program, on a line
+// of its own: the font engine's messages end without a line feed.
+constexpr char closePrompt[] = "\nPress Enter to close\n";
 
 // The errno value for the failure GetLastError reports, as far as a message
 // can tell them apart.
@@ -113,6 +125,40 @@ void fillUniqueName(std::string &pattern, std::uint64_t seed) {
         pattern[i] = digits[seed % base];
         seed /= base;
     }
+}
+
+void restoreConsoleCodePage() {
+    if (consoleCodePageAtStart != 0) {
+        SetConsoleOutputCP(consoleCodePageAtStart);
+    }
+}
+
+// Whether the console is the program's own, made for it when it was started
+// from Explorer, and closes as it ends: no other process is attached to it,
+// and its input is the console's. From a console window (Command Prompt,
+// PowerShell) the shell is attached too.
+bool ownsItsConsole() {
+    DWORD mode = 0;
+    DWORD processes[2] = {};
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 &&
+           GetConsoleProcessList(processes, 2) == 1;
+}
+
+// Runs at every exit but a stopped run's (which ends the process at once):
+// after a failure in a console of its own, the console stays until the
+// user has read the message. The messages reach the console before its
+// code page is given back.
+void atProgramExit() {
+    std::fflush(stdout);
+    if (!runSucceeded && ownsItsConsole()) {
+        std::fputs(closePrompt, stderr);
+        std::fflush(stderr);
+        int input = 0;
+        while ((input = std::getchar()) != EOF && input != '\n') {
+        }
+    }
+    std::fflush(stderr);
+    restoreConsoleCodePage();
 }
 
 } // namespace
@@ -241,8 +287,16 @@ bool catchStopRequests(void (*stopRequested)(int request), bool keepIgnored) {
 void endByStopRequest(int) {
     // Ends at once, as the console's own handler for Ctrl-C would: nothing
     // that exit or the C library's shutdown would still do runs.
+    restoreConsoleCodePage();
     TerminateProcess(GetCurrentProcess(), ntStatusControlCExit);
     ExitProcess(ntStatusControlCExit);
+}
+
+// SDL's own pump takes every message waiting and hands it to SDL's window
+// procedure, which turns it into an event nobody reads (its queue drops
+// what does not fit) and keeps the window open when it is closed.
+void takeWindowMessages() {
+    SDL_PumpEvents();
 }
 
 void ignoreFileSizeLimit() {}
@@ -252,6 +306,18 @@ void ignoreFileSizeLimit() {}
 // of its own; this entry takes the C runtime's arguments as they are.
 extern "C" int SDL_main(int argc, char **argv);
 
+// The console shows the programs' messages, whose paths and texts are the
+// command line's UTF-8, in UTF-8 too. Unbuffered, the C runtime's printf
+// would hand the console one byte at a time, each of a letter's bytes then
+// an invalid character of its own; buffered, each message reaches it whole
+// when the program flushes or ends.
 int main(int argc, char **argv) {
-    return SDL_main(argc, argv);
+    consoleCodePageAtStart = GetConsoleOutputCP();
+    SetConsoleOutputCP(CP_UTF8);
+    std::setvbuf(stdout, nullptr, _IOFBF, standardStreamBufferSize);
+    std::setvbuf(stderr, nullptr, _IOFBF, standardStreamBufferSize);
+    std::atexit(atProgramExit);
+    const int status = SDL_main(argc, argv);
+    runSucceeded = status == 0;
+    return status;
 }

@@ -19,7 +19,12 @@
 namespace {
 
 constexpr const char *usageLine = "Usage: orvanthe-record [--loop] OUTPUT [FONT SIZE TEXT]\n";
+// After the usage line when OUTPUT names no format this build writes,
+// followed by their extensions: a build may lack some.
+constexpr const char *formatsLineStart = "Formats this build writes: ";
 constexpr int usageStatus = 2;
+
+enum class CommandReading { understood, wrong, unknownFormat };
 
 struct RecordCommand {
     bool loop;
@@ -33,7 +38,7 @@ struct RecordCommand {
 // once, before either is installed.
 const OutputFile *unfinishedOutput = nullptr;
 
-bool readRecordCommand(int argc, char **argv, RecordCommand &command) {
+CommandReading readRecordCommand(int argc, char **argv, RecordCommand &command) {
     int next = 1;
     command.loop = next < argc && std::strcmp(argv[next], "--loop") == 0;
     if (command.loop) {
@@ -41,21 +46,24 @@ bool readRecordCommand(int argc, char **argv, RecordCommand &command) {
     }
     const int remaining = argc - next;
     if (remaining != 1 && remaining != 4) {
-        return false;
+        return CommandReading::wrong;
     }
     // Another option, or an empty path, is a mistake rather than a file name.
     command.output = argv[next];
     if (command.output[0] == '\0' || command.output[0] == '-') {
-        return false;
+        return CommandReading::wrong;
     }
     command.format = formatForPath(command.output);
-    if (command.format == nullptr || (command.loop && !command.format->loops)) {
-        return false;
+    if (command.format == nullptr) {
+        return CommandReading::unknownFormat;
+    }
+    if (command.loop && !command.format->loops) {
+        return CommandReading::wrong;
     }
     command.demoArgv.assign(1, argv[0]);
     command.demoArgv.insert(command.demoArgv.end(), argv + next + 1, argv + argc);
     command.demoArgv.push_back(nullptr);
-    return true;
+    return CommandReading::understood;
 }
 
 void removeUnfinishedOutput() {
@@ -82,8 +90,12 @@ void handleSignals() {
 int main(int argc, char **argv) {
     writeStandardStreamsVerbatim();
     RecordCommand command{};
-    if (!readRecordCommand(argc, argv, command)) {
+    const CommandReading reading = readRecordCommand(argc, argv, command);
+    if (reading != CommandReading::understood) {
         std::fputs(usageLine, stderr);
+        if (reading == CommandReading::unknownFormat) {
+            std::fprintf(stderr, "%s%s\n", formatsLineStart, writtenExtensions().c_str());
+        }
         return usageStatus;
     }
 

@@ -40,3 +40,12 @@ const OutputFormat *formatForPath(const char *path) {
     }
     return nullptr;
 }
+
+std::string writtenExtensions() {
+    std::string extensions;
+    for (const OutputFormat &format : outputFormats) {
+        extensions += extensions.empty() ? "" : " ";
+        extensions += format.extension;
+    }
+    return extensions;
+}

@@ -3,6 +3,7 @@
 #include "frame_writer.h"
 
 #include <memory>
+#include <string>
 
 // A kind of file the recorder writes, known by its name's extension.
 struct OutputFormat {
@@ -14,3 +15,7 @@ struct OutputFormat {
 // The format that path's extension names, in any case, among those this
 // build writes; nullptr for none.
 const OutputFormat *formatForPath(const char *path);
+
+// The extensions of the formats this build writes, each with its dot, in
+// the order the format table lists them, separated by spaces.
+std::string writtenExtensions();

@@ -24,6 +24,8 @@ void endProgressLine(Recording &recording) {
 void showProgress(Recording &recording) {
     if (recording.showProgress) {
         std::fprintf(stderr, "\rorvanthe-record: recording frame %zu", recording.framesRecorded);
+        // Where standard error is buffered (Windows), the line shows now.
+        std::fflush(stderr);
         recording.progressShown = true;
     }
 }

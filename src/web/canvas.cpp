@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::size_t bytesPerCanvasPixel = 4;
 constexpr std::uint8_t opaque = 255;
+// The status of a run that the page ended early to start another.
+constexpr int stoppedStatus = 0;
 
 // Puts the rectangle LEFT, TOP, WIDTH, HEIGHT of the screen's RGBA bytes into
 // the page's canvas (nothing when it is empty), then tells the page that a
@@ -45,21 +47,30 @@ EM_JS(void, putOnCanvas,
           }
       });
 
-EM_JS(bool, pageIsHidden, (), { return document.hidden; });
+// Whether the run is to wait after this frame: while the page is hidden, or
+// while the visitor has paused it (the page's Module.paused).
+EM_JS(bool, runIsHeld, (), { return document.hidden || Boolean(Module.paused); });
 
-// Returns when the hidden page is shown again, the program's thread given
-// back to the browser meanwhile. The wake-up goes through the program's own
-// callback wrapper, as emscripten_sleep's does, which ends the program once
-// its main function has returned.
-EM_JS(void, waitUntilPageShown, (), {
+// Whether the page has asked for the run to end here (Module.stopped), to
+// start another.
+EM_JS(bool, runIsStopped, (), { return Boolean(Module.stopped); });
+
+// Returns when the run is neither hidden nor paused, the program's thread
+// given back to the browser meanwhile. The page calls Module.goOn after it
+// has changed Module.paused or Module.stopped. The wake-up goes through the
+// program's own callback wrapper, as emscripten_sleep's does, which ends the
+// program once its main function has returned.
+EM_JS(void, waitWhileHeld, (), {
     Asyncify.handleSleep(function(wakeUp) {
-        document.addEventListener(
-            'visibilitychange', function whenShown() {
-                if (!document.hidden) {
-                    document.removeEventListener('visibilitychange', whenShown);
-                    callUserCallback(wakeUp);
-                }
-            });
+        function goOnIfFree() {
+            if (Module.stopped || (!document.hidden && !Module.paused)) {
+                document.removeEventListener('visibilitychange', goOnIfFree);
+                Module.goOn = null;
+                callUserCallback(wakeUp);
+            }
+        }
+        document.addEventListener('visibilitychange', goOnIfFree);
+        Module.goOn = goOnIfFree;
     });
 });
 
@@ -123,8 +134,11 @@ void copyThenPause(SDL_Surface *screen, void *context) {
         (onTime ? canvas.nextFrameDueMs : shownAtMs) + static_cast<double>(frameDelayMs);
     const double pauseMs = canvas.nextFrameDueMs - emscripten_get_now();
     emscripten_sleep(pauseMs > 0 ? static_cast<unsigned>(std::lround(pauseMs)) : 0);
-    if (pageIsHidden()) {
-        waitUntilPageShown();
+    if (runIsHeld() && !runIsStopped()) {
+        waitWhileHeld();
+    }
+    if (runIsStopped()) {
+        std::exit(stoppedStatus);
     }
 }
 

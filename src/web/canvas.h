@@ -16,6 +16,7 @@ struct Canvas {
 // (offScreenOutput), every frame copied into the canvas (only the rectangle
 // that changed since the last), then followed by a pause that ends
 // frameDelayMs after the previous frame was shown. While the page is hidden
-// the run waits after its frame, and goes on from there when the page is
-// shown again.
+// or paused the run waits after its frame, and goes on from there when the
+// page is shown or resumed again; when the page stops it, the program ends
+// after the frame.
 ScreenOutput canvasOutput(Canvas &canvas);

@@ -41,10 +41,10 @@ const CompletingCommandLine completingCommandLines[] = {
     {"RelativeFontBesideTheProgram", {"Distres2.ttf", "20", "Hi"}},
     {"AbsoluteFontPath", {TEST_FONT_PATH, "12", "Hello"}},
     {"EmptyText", {TEST_FONT_PATH, "35", ""}},
-    {"TextWiderThanTheScreen", {TEST_FONT_PATH, "60", "An orange line far wider than the screen"}},
+    {"TextWiderThanTheScreen", {TEST_FONT_PATH, "60", hardText("wider-than-the-screen")}},
     {"ZeroSize", {TEST_FONT_PATH, "0", "x"}},
     {"NegativeSize", {TEST_FONT_PATH, "-12", "x"}},
-    {"BytesAbove127", {TEST_FONT_PATH, "35", "\xC9t\xE9 \xC3\xA9"}},
+    {"BytesAbove127", {TEST_FONT_PATH, "35", hardText("latin1-and-utf8")}},
 };
 
 class CompletingCommandLineTest : public testing::TestWithParam<CompletingCommandLine> {};
@@ -155,6 +155,7 @@ struct PlantedFailure {
     int exitStatus;
     std::string out;
     std::string err;
+    std::string output = "out.gif"; // the recorder's
 };
 
 void PrintTo(const PlantedFailure &failure, std::ostream *out) {
@@ -186,6 +187,14 @@ const PlantedFailure plantedFailures[] = {
      "malloc error: no memory for a strip of 8 glyphs\n", ""},
     {"RecorderEncoding", PLANTED_RECORDER_PATH, "EGifPutImageDesc", 1, "",
      "orvanthe-record: cannot encode out.gif: " + gifNoMemory + "\n"},
+    // The file is complete and flushed, and its close still fails.
+    {"RecorderClose", PLANTED_RECORDER_PATH, "fclose", 1, "",
+     "orvanthe-record: cannot write out.gif: Input/output error\n"},
+#if ORVANTHE_RECORD_VIDEO
+    // The video's muxer closes its own descriptor of the file.
+    {"RecorderVideoClose", PLANTED_RECORDER_PATH, "avio_closep", 1, "",
+     "orvanthe-record: cannot write out.mp4: Input/output error\n", "out.mp4"},
+#endif
 };
 
 class PlantedFailureTest : public testing::TestWithParam<PlantedFailure> {};
@@ -198,7 +207,7 @@ TEST_P(PlantedFailureTest, PrintsExactlyItsMessageAndEndsWithItsStatus) {
     options.setEnvironment = {std::string("ORVANTHE_FAIL=") + failure.call};
     options.workingDirectory = folder.path();
     const std::vector<std::string> argv =
-        recorder ? std::vector<std::string>{"orvanthe-record", "out.gif"}
+        recorder ? std::vector<std::string>{"orvanthe-record", failure.output}
                  : std::vector<std::string>{"orvanthe"};
 
     const ProcessResult result = runProcess(failure.program, argv, options);
@@ -208,7 +217,7 @@ TEST_P(PlantedFailureTest, PrintsExactlyItsMessageAndEndsWithItsStatus) {
     EXPECT_EQ(result.exitStatus, failure.exitStatus);
     const std::vector<std::string> entries = folder.entries();
     if (recorder && failure.exitStatus == 0) {
-        EXPECT_EQ(entries, std::vector<std::string>{"out.gif"});
+        EXPECT_EQ(entries, std::vector<std::string>{failure.output});
     } else {
         EXPECT_EQ(entries, std::vector<std::string>{}) << "nothing left behind";
     }

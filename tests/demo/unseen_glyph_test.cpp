@@ -161,7 +161,7 @@ void PrintTo(const SameRun &run, std::ostream *out) {
 
 const SameRun sameRuns[] = {
     {"Default", 35, "Orvanthe"},
-    {"WiderThanTheScreen", 35, repeatedTo("An orange line far wider than the screen. ", 150)},
+    {"WiderThanTheScreen", 35, wideSentences(150)},
     {"TallReachingAboveTheScreen", 274, "Orvanthe"},
     {"WrappingOntoTheScreenIn16Bits", 35, repeatedTo("W", 4500)},
     {"Longest", 35, longestCommandLineWord(printableAscii())},

@@ -147,6 +147,7 @@ TEST_P(PresentationTest, FollowsTheUsersEnvironmentFirst) {
     if (child == 0) {
         unsetenv("SDL_RENDER_DRIVER");
         unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        unsetenv("SDL_OPENGL_LIBRARY");
         if (presentation.userSetting != nullptr) {
             putenv(const_cast<char *>(presentation.userSetting));
         }

@@ -1,16 +1,20 @@
 // Linked into test builds of both programs with --wrap for the calls below.
 // ORVANTHE_FAIL names one call to make fail, as the machine would: SDL_Init,
 // SDL_SetVideoMode, TTF_Init or TTF_OpenFont (each with the reason "planted
-// failure"), malloc (every call the program's own code makes) or
-// EGifPutImageDesc. ORVANTHE_STOP_AT_BLIT=K sends the process SIGTERM from
-// inside its K-th blit (counted from 1), and each flip then notes "flip" on
-// standard error, the stop "stop", so that a test sees which frames were
-// shown around it. Pauses return at once.
+// failure"), malloc (every call the program's own code makes),
+// EGifPutImageDesc, fclose or, in a recorder that writes video, avio_closep
+// (both of which close the file all the same, then fail as a disk that
+// reports a lost write only at close does). ORVANTHE_STOP_AT_BLIT=K sends
+// the process SIGTERM from inside its K-th blit (counted from 1), and each
+// flip then notes "flip" on standard error, the stop "stop", so that a test
+// sees which frames were shown around it. Pauses return at once.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gif_lib.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -47,6 +51,11 @@ int __real_EGifPutImageDesc(GifFileType *gif, int left, int top, int width, int 
                             bool interlace, const ColorMapObject *colorMap);
 int __real_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect);
 int __real_SDL_Flip(SDL_Surface *screen);
+int __real_fclose(std::FILE *file);
+#if ORVANTHE_RECORD_VIDEO
+struct AVIOContext;
+int __real_avio_closep(AVIOContext **context);
+#endif
 
 int __wrap_SDL_Init(Uint32 flags) {
     if (fails("SDL_Init")) {
@@ -108,6 +117,23 @@ int __wrap_SDL_Flip(SDL_Surface *screen) {
     }
     return __real_SDL_Flip(screen);
 }
+
+int __wrap_fclose(std::FILE *file) {
+    const int closed = __real_fclose(file);
+    if (fails("fclose")) {
+        errno = EIO;
+        return EOF;
+    }
+    return closed;
+}
+
+#if ORVANTHE_RECORD_VIDEO
+int __wrap_avio_closep(AVIOContext **context) {
+    const int closed = __real_avio_closep(context);
+    // FFmpeg's errors are negated errno values (AVERROR).
+    return fails("avio_closep") ? -EIO : closed;
+}
+#endif
 
 void __wrap_SDL_Delay(Uint32) {}
 }

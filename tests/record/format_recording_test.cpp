@@ -3,7 +3,9 @@
 // recorder plays a run in a child process, the same run then plays here on
 // a 32-bit dummy screen, and at every flip the frame the decoder shows for
 // that moment must be the screen's, exactly for the lossless formats and
-// within the colour conversion's bounds for the others.
+// within the colour conversion's bounds for the others. A video's stream must
+// also tell a player how to turn its pixels into colours and where it can
+// seek to, as ffprobe reads them.
 #include "process.h"
 #include "replayed_run.h"
 #include "scratch_folder.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -32,6 +35,29 @@ struct ErrorBound {
 constexpr ErrorBound exact = {0, 0};
 constexpr ErrorBound yuv420Bound = {170, 0.8};
 
+// What a player reads from a video's stream to turn its pixels into
+// colours, as ffprobe names them; an empty list takes any value. The
+// recorder converts RGB with BT.601's matrix at limited range (which ffprobe
+// names after SMPTE 170M or, for the same matrix, BT.470 BG), or keeps the
+// RGB pixels whole.
+struct ColourTags {
+    std::string pixelFormat;
+    std::string range;
+    std::vector<std::string> matrices;
+    std::vector<std::string> primaries;
+    std::vector<std::string> transfers;
+};
+const ColourTags bt601LimitedRange = {"yuv420p",
+                                      "tv",
+                                      {"smpte170m", "bt470bg"},
+                                      {"smpte170m", "bt470bg"},
+                                      {"smpte170m", "bt709"}}; // one curve, two names
+const ColourTags fullRangeRgb = {"gbrp", "pc", {"gbr"}, {}, {}};
+
+// A player seeks to key frames only: one every two seconds at most, from
+// the first frame on.
+constexpr double longestKeyFrameGapSeconds = 2;
+
 enum class Decoder { Pillow, Ffmpeg };
 
 struct FormatRun {
@@ -41,14 +67,14 @@ struct FormatRun {
     bool loop;
     std::vector<std::string> demoWords; // FONT SIZE TEXT, or none for the defaults
     ErrorBound bound;
+    const ColourTags *colours = nullptr; // a video's
 };
 
 void PrintTo(const FormatRun &run, std::ostream *out) {
     *out << run.name;
 }
 
-const std::vector<std::string> wideText = {TEST_FONT_PATH, "63",
-                                           "An orange line far wider than the screen"};
+const std::vector<std::string> wideText = {TEST_FONT_PATH, "63", hardText("wider-than-the-screen")};
 const std::vector<std::string> emptyText = {TEST_FONT_PATH, "35", ""};
 const std::vector<std::string> longestText = {TEST_FONT_PATH, "35",
                                               longestCommandLineWord("Orvanthe ")};
@@ -69,12 +95,15 @@ std::vector<FormatRun> formatRuns() {
 #endif
 #if ORVANTHE_RECORD_VIDEO
     const std::vector<FormatRun> video = {
-        {"Mp4DefaultRun", "out.mp4", Decoder::Ffmpeg, false, {}, yuv420Bound},
-        {"Mp4TextWiderThanTheScreen", "out.mp4", Decoder::Ffmpeg, false, wideText, yuv420Bound},
-        {"WebmDefaultRun", "out.webm", Decoder::Ffmpeg, false, {}, yuv420Bound},
-        {"WebmLongestText", "out.webm", Decoder::Ffmpeg, false, longestText, yuv420Bound},
-        {"MkvTextWiderThanTheScreen", "out.mkv", Decoder::Ffmpeg, false, wideText, exact},
-        {"MkvEmptyText", "out.mkv", Decoder::Ffmpeg, false, emptyText, exact},
+        {"Mp4DefaultRun", "out.mp4", Decoder::Ffmpeg, false, {}, yuv420Bound, &bt601LimitedRange},
+        {"Mp4TextWiderThanTheScreen", "out.mp4", Decoder::Ffmpeg, false, wideText, yuv420Bound,
+         &bt601LimitedRange},
+        {"WebmDefaultRun", "out.webm", Decoder::Ffmpeg, false, {}, yuv420Bound, &bt601LimitedRange},
+        {"WebmLongestText", "out.webm", Decoder::Ffmpeg, false, longestText, yuv420Bound,
+         &bt601LimitedRange},
+        {"MkvTextWiderThanTheScreen", "out.mkv", Decoder::Ffmpeg, false, wideText, exact,
+         &fullRangeRgb},
+        {"MkvEmptyText", "out.mkv", Decoder::Ffmpeg, false, emptyText, exact, &fullRangeRgb},
     };
     runs.insert(runs.end(), video.begin(), video.end());
 #endif
@@ -130,6 +159,78 @@ class DecodedStream {
     std::vector<std::uint8_t> bytes_;
 };
 
+struct ProbedPacket {
+    double seconds; // when its frame shows
+    bool keyFrame;
+};
+
+// The video's frames in the order they show, as ffprobe reads them.
+std::vector<ProbedPacket> probedPackets(const std::string &file) {
+    const ProcessResult probed = runProcess(
+        FFPROBE_PATH, {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                       "packet=pts_time,flags", "-of", "csv=p=0", file});
+    EXPECT_EQ(probed.exitStatus, 0) << probed.err;
+    std::vector<ProbedPacket> packets;
+    std::istringstream lines(probed.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t comma = line.find(',');
+        const std::string flags = comma == std::string::npos ? "" : line.substr(comma + 1);
+        packets.push_back({std::stod(line.substr(0, comma)), flags.find('K') != std::string::npos});
+    }
+    std::sort(packets.begin(), packets.end(),
+              [](const ProbedPacket &a, const ProbedPacket &b) { return a.seconds < b.seconds; });
+    return packets;
+}
+
+void expectKeyFramesToSeekTo(const std::vector<ProbedPacket> &packets) {
+    ASSERT_FALSE(packets.empty());
+    EXPECT_TRUE(packets.front().keyFrame) << "the first frame is a key frame";
+    double lastKeyFrame = packets.front().seconds;
+    double longestWait = 0; // from a key frame to a frame that comes after it
+    for (const ProbedPacket &packet : packets) {
+        lastKeyFrame = packet.keyFrame ? packet.seconds : lastKeyFrame;
+        longestWait = std::max(longestWait, packet.seconds - lastKeyFrame);
+    }
+    EXPECT_LT(longestWait, longestKeyFrameGapSeconds - 1e-6)
+        << "a frame lies this many seconds after the key frame before it";
+}
+
+// The first video stream's entries that say how its pixels are colours.
+std::map<std::string, std::string> probedStream(const std::string &file) {
+    const ProcessResult probed = runProcess(
+        FFPROBE_PATH, {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                       "stream=pix_fmt,color_range,color_space,color_primaries,color_transfer",
+                       "-of", "default=noprint_wrappers=1", file});
+    EXPECT_EQ(probed.exitStatus, 0) << probed.err;
+    std::map<std::string, std::string> entries;
+    std::istringstream lines(probed.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find('=');
+        entries[line.substr(0, equals)] =
+            equals == std::string::npos ? "" : line.substr(equals + 1);
+    }
+    return entries;
+}
+
+void expectColourTags(const std::map<std::string, std::string> &stream,
+                      const ColourTags &expected) {
+    const auto valueOf = [&stream](const std::string &name) {
+        const auto entry = stream.find(name);
+        return entry != stream.end() ? entry->second : "(none)";
+    };
+    const auto expectOneOf = [&valueOf](const char *name, const std::vector<std::string> &allowed) {
+        const std::string value = valueOf(name);
+        EXPECT_TRUE(allowed.empty() ||
+                    std::find(allowed.begin(), allowed.end(), value) != allowed.end())
+            << name << "=" << value;
+    };
+    EXPECT_EQ(valueOf("pix_fmt"), expected.pixelFormat);
+    EXPECT_EQ(valueOf("color_range"), expected.range);
+    expectOneOf("color_space", expected.matrices);
+    expectOneOf("color_primaries", expected.primaries);
+    expectOneOf("color_transfer", expected.transfers);
+}
+
 class FormatRecordingTest : public ReplayedRunTest,
                             public testing::WithParamInterface<FormatRun> {};
 
@@ -152,22 +253,16 @@ TEST_P(FormatRecordingTest, EveryFrameDecodesToTheScreenAtTheSameMoment) {
     } else {
         command = std::string(FFMPEG_PATH) + " -v error -i " + file +
                   " -f rawvideo -pix_fmt rgb24 -fps_mode passthrough -";
-        const ProcessResult probed =
-            runProcess(FFPROBE_PATH, {"ffprobe", "-v", "error", "-select_streams", "v:0",
-                                      "-show_entries", "packet=pts_time", "-of", "csv=p=0", file});
-        ASSERT_EQ(probed.exitStatus, 0) << probed.err;
-        std::vector<double> times;
-        std::istringstream lines(probed.out);
-        for (std::string line; std::getline(lines, line);) {
-            times.push_back(std::stod(line));
-        }
-        ASSERT_EQ(times.size(), recordedRunFrames) << "frames in the file";
-        std::sort(times.begin(), times.end());
+        const std::vector<ProbedPacket> packets = probedPackets(file);
+        ASSERT_EQ(packets.size(), recordedRunFrames) << "frames in the file";
         int offBeat = 0;
-        for (std::size_t k = 1; k < times.size(); ++k) {
-            offBeat += std::abs(times[k] - times[k - 1] - frameDelayMs / 1000.0) > 1e-6;
+        for (std::size_t k = 1; k < packets.size(); ++k) {
+            offBeat += std::abs(packets[k].seconds - packets[k - 1].seconds -
+                                frameDelayMs / 1000.0) > 1e-6;
         }
         EXPECT_EQ(offBeat, 0) << "50 frames a second";
+        expectKeyFramesToSeekTo(packets);
+        expectColourTags(probedStream(file), *run.colours);
     }
     DecodedStream decoded(command);
     if (run.decoder == Decoder::Pillow) {

@@ -19,6 +19,16 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string usageLine = "Usage: orvanthe-record [--loop] OUTPUT [FONT SIZE TEXT]\n";
+// What follows the usage line when OUTPUT names no format: those this
+// build was configured with.
+const std::string formatsLine = std::string("Formats this build writes: .gif")
+#if ORVANTHE_RECORD_WEBP
+                                + " .webp"
+#endif
+#if ORVANTHE_RECORD_VIDEO
+                                + " .mp4 .webm .mkv"
+#endif
+                                + "\n";
 
 ProcessResult record(const ScratchFolder &folder, const std::vector<std::string> &words,
                      ProcessOptions options = {}) {
@@ -28,9 +38,16 @@ ProcessResult record(const ScratchFolder &folder, const std::vector<std::string>
     return runProcess(RECORDER_PATH, argv, options);
 }
 
+#if ORVANTHE_RECORD_VIDEO
+constexpr bool writesVideo = true;
+#else
+constexpr bool writesVideo = false;
+#endif
+
 struct RefusedCommand {
     const char *name;
     std::vector<std::string> words; // after the program's name
+    bool namesNoFormat = false;     // the formats line follows the usage line
 };
 
 void PrintTo(const RefusedCommand &command, std::ostream *out) {
@@ -51,14 +68,16 @@ const RefusedCommand refusedCommands[] = {
     {"OutputBeginningWithADash", {"-out.gif"}},
     {"EmptyOutput", {""}},
     // The extension names the format.
-    {"OutputWithoutAnExtension", {"out"}},
-    {"UnknownExtension", {"out.png"}},
-    {"ExtensionOfTheFolderOnly", {"out.gif/out"}},
-    {"ExtensionAlone", {"out."}},
-    // A video plays once; --loop means nothing for it.
-    {"LoopForAnMp4", {"--loop", "out.mp4"}},
-    {"LoopForAWebm", {"--loop", "out.webm"}},
-    {"LoopForAnMkv", {"--loop", "out.mkv"}},
+    {"OutputWithoutAnExtension", {"out"}, true},
+    {"UnknownExtension", {"out.png"}, true},
+    {"ExtensionOfTheFolderOnly", {"out.gif/out"}, true},
+    {"ExtensionAlone", {"out."}, true},
+    {"KnownExtensionBeforeTheLast", {"out.gif.png"}, true},
+    // A video plays once; --loop means nothing for it. A build without
+    // video knows no such format.
+    {"LoopForAnMp4", {"--loop", "out.mp4"}, !writesVideo},
+    {"LoopForAWebm", {"--loop", "out.webm"}, !writesVideo},
+    {"LoopForAnMkv", {"--loop", "out.mkv"}, !writesVideo},
 };
 
 class RefusedCommandTest : public testing::TestWithParam<RefusedCommand> {};
@@ -68,12 +87,23 @@ TEST_P(RefusedCommandTest, PrintsTheUsageLineAndExitsWithTwoWritingNothing) {
     const ProcessResult result = record(folder, GetParam().words);
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, usageLine);
+    EXPECT_EQ(result.err, usageLine + (GetParam().namesNoFormat ? formatsLine : ""));
     EXPECT_TRUE(folder.entries().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, RefusedCommandTest, testing::ValuesIn(refusedCommands),
                          [](const auto &named) { return std::string(named.param.name); });
+
+TEST(RecordCommand, TakesTheFormatFromTheLastExtension) {
+    ScratchFolder folder;
+    const ProcessResult result = record(folder, {"run.v2.gif"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"run.v2.gif"});
+    std::ifstream file(folder.path() / "run.v2.gif", std::ios::binary);
+    std::string signature(6, '\0');
+    file.read(signature.data(), static_cast<std::streamsize>(signature.size()));
+    EXPECT_EQ(signature, "GIF89a");
+}
 
 struct FailedRecording {
     const char *name;
@@ -191,6 +221,9 @@ TEST(FailedRecording, FolderThatTakesNoNewFilesIsReportedBeforeTheRun) {
 }
 
 TEST(RecordingProgress, IsOneLineRewrittenAtEveryFrameOnATerminal) {
+    if (!pseudoTerminalAvailable()) {
+        GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
+    }
     ScratchFolder folder;
     ProcessOptions onTerminal;
     onTerminal.errorOnTerminal = true;
@@ -210,6 +243,9 @@ TEST(RecordingProgress, IsOneLineRewrittenAtEveryFrameOnATerminal) {
 }
 
 TEST(RecordingProgress, FailureEndsTheProgressLineBeforeItsMessage) {
+    if (!pseudoTerminalAvailable()) {
+        GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
+    }
     ScratchFolder folder;
     ProcessOptions onTerminal;
     onTerminal.errorOnTerminal = true;

@@ -13,6 +13,7 @@
 #include "process.h"
 #include "replayed_run.h"
 #include "scratch_folder.h"
+#include "test_text.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -37,11 +38,11 @@ void PrintTo(const RecordedRun &run, std::ostream *out) {
 
 const RecordedRun recordedRuns[] = {
     {"DefaultRun", false, {}},
-    {"TextWiderThanTheScreen",
-     false,
-     {TEST_FONT_PATH, "60", "An orange line far wider than the screen"}},
+    {"TextWiderThanTheScreen", false, {TEST_FONT_PATH, "60", hardText("wider-than-the-screen")}},
     {"EmptyTextLooping", true, {TEST_FONT_PATH, "35", ""}},
-    {"BytesAbove127AndControlBytes", false, {TEST_FONT_PATH, "35", "\xC9t\xE9 \x01\x7F\xFF!"}},
+    {"BytesAbove127AndControlBytes",
+     false,
+     {TEST_FONT_PATH, "35", hardText("latin1-and-control-bytes")}},
 };
 
 mode_t currentUmask() {

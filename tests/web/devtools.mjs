@@ -7,7 +7,11 @@
 //   node devtools.mjs URL [OPTION...]
 //
 //   --size=WxH          the window's size in CSS pixels (800x600)
+//   --viewport          makes the page's viewport exactly that size (the
+//                       window's own is smaller by the browser's frame)
 //   --mobile            emulates a phone: a touch screen, device pixels 2
+//   --reduced-motion    the browser reports prefers-reduced-motion: reduce
+//   --no-script         the page's scripts do not run, as with JavaScript off
 //   --until=EXPRESSION  waits until it is true, for at most two minutes or
 //                       WAIT_MS milliseconds from the environment
 //   --then=EXPRESSION   evaluated once the wait is over (awaited if a promise)
@@ -16,7 +20,11 @@
 //   --gc                collects the page's garbage before each such note
 //   --downloads=FOLDER  lets the page save files there, and waits until the
 //                       saving that --then starts has ended
-//   --after=EXPRESSION  evaluated once those savings have ended
+//   --after=EXPRESSION  evaluated at the very end, its result in "after"
+//   --count-bytes       sums the bytes the network brought the page, as sent
+//                       (compressed or not), into "bytesReceived"
+//   --throttle=KBIT     the network sends KBIT kilobits a second each way, with
+//                       150 ms of latency, as DevTools' "Fast 3G" does
 //   --screenshot=FILE   a PNG of the window at the end
 //   --fullscreen=ID     asks for the element with that id in full screen first
 //   --profile=N         samples the page's main thread and lists its N functions
@@ -196,6 +204,31 @@ if (options.mobile) {
   await page("Emulation.setDeviceMetricsOverride",
              { width, height, deviceScaleFactor: 2, mobile: true });
   await page("Emulation.setTouchEmulationEnabled", { enabled: true });
+} else if (options.viewport) {
+  await page("Emulation.setDeviceMetricsOverride",
+             { width, height, deviceScaleFactor: 1, mobile: false });
+}
+if (options["reduced-motion"]) {
+  await page("Emulation.setEmulatedMedia",
+             { features: [{ name: "prefers-reduced-motion", value: "reduce" }] });
+}
+if (options.throttle) {
+  const bytesPerSecond = Number(options.throttle) * 1000 / 8;
+  await page("Network.enable");
+  await page("Network.emulateNetworkConditions", { offline: false, latency: 150,
+    downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond });
+}
+let bytesReceived = 0;
+if (options["count-bytes"]) {
+  await page("Network.enable");
+  listeners.push(function (message) {
+    if (message.sessionId === sessionId && message.method === "Network.loadingFinished") {
+      bytesReceived += message.params.encodedDataLength;
+    }
+  });
+}
+if (options["no-script"]) {
+  await page("Emulation.setScriptExecutionDisabled", { value: true });
 }
 
 async function evaluate(expression) {
@@ -258,6 +291,9 @@ try {
   }
   if (options.after) {
     result.after = await evaluate(options.after);
+  }
+  if (options["count-bytes"]) {
+    result.bytesReceived = bytesReceived;
   }
   result.cpuSeconds = cpuSpent(cpuBefore, await cpuSeconds());
   if (options.profile) {
