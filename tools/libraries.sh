@@ -107,7 +107,7 @@ build_libraries() {
     local recipe
     recipe=$(cat cmake/libraries/* windows/toolchain.cmake | sha256sum | cut -d' ' -f1)
     [ "$(cat "$folder/recipe" 2>/dev/null)" = "$recipe" ] && return 0
-    echo "${0##*/}: building the libraries ($preset)" >&2
+    echo "${0##*/}: building the libraries of cmake/libraries ($preset)" >&2
     rm -rf "$folder"
     (cd cmake/libraries && CMAKE_BUILD_PARALLEL_LEVEL=$build_jobs cmake --workflow --preset "$preset") >/dev/null ||
         fail "the libraries ($preset) did not build with $("$compiler" --version | head -n 1)"

@@ -120,9 +120,10 @@ copy_checkout() {
 # source packages.
 web_build_packages=(emscripten cmake make dpkg-dev xz-utils fonts-dejavu-core fontconfig)
 
-# What the browser test needs: a browser, a web server for the page, and
-# node for the test's DevTools driver.
-web_test_packages=(chromium python3 nodejs)
+# What the browser test needs: a browser, a web server for the page, node
+# for the test's DevTools driver, and Python's imaging library to count the
+# colours of a saved animation's frames.
+web_test_packages=(chromium python3 python3-pil nodejs)
 
 # What tools/build-windows needs: the cross compiler, and dpkg-source to
 # unpack Debian's source packages.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <utility>
 
 // giflib's GifQuantizeBuffer keeps 5 bits a channel, so even two colours come out changed.
 namespace {
@@ -50,8 +51,11 @@ std::pair<ColorGroup, ColorGroup> cut(std::vector<ColorCount> &colors, ColorGrou
     const int shift = group.widestShift;
     const auto first = colors.begin() + static_cast<std::ptrdiff_t>(group.begin);
     const auto last = colors.begin() + static_cast<std::ptrdiff_t>(group.end);
+    // Colours level on the channel go in the order of their values: a total
+    // order, so that every standard library's sort makes the same cut.
     std::sort(first, last, [shift](const ColorCount &a, const ColorCount &b) {
-        return channel(a.color, shift) < channel(b.color, shift);
+        return std::pair(channel(a.color, shift), a.color) <
+               std::pair(channel(b.color, shift), b.color);
     });
     std::size_t total = 0;
     for (auto k = first; k != last; ++k) {
@@ -101,14 +105,15 @@ std::uint8_t nearestIndex(const std::vector<std::uint32_t> &palette, std::uint32
 
 void reduceToPalette(const std::vector<std::uint32_t> &pixels, std::size_t paletteLimit,
                      std::vector<std::uint32_t> &palette, std::vector<std::uint8_t> &indices) {
-    std::unordered_map<std::uint32_t, std::size_t> counts;
-    for (const std::uint32_t pixel : pixels) {
-        ++counts[pixel];
-    }
+    // The colours in the order of their values, each with its count.
+    std::vector<std::uint32_t> sorted = pixels;
+    std::sort(sorted.begin(), sorted.end());
     std::vector<ColorCount> colors;
-    colors.reserve(counts.size());
-    for (const auto &[color, count] : counts) {
-        colors.push_back({color, count});
+    for (const std::uint32_t pixel : sorted) {
+        if (colors.empty() || colors.back().color != pixel) {
+            colors.push_back({pixel, 0});
+        }
+        ++colors.back().count;
     }
 
     palette.clear();

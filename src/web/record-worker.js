@@ -1,19 +1,21 @@
-// Makes the GIF of a run off the page's thread: the page posts the demo's
-// arguments and the bytes of orvanthe.data, which it has already loaded (the
-// recorder packs the same font the same way); the worker runs the recorder
-// once and posts back either the GIF's bytes or the recorder's messages and
-// exit status.
+// Makes the GIF or the WebP of a run off the page's thread: the page posts
+// the demo's arguments, the format's extension and the bytes of
+// orvanthe.data, which it has already loaded (the recorders pack the same
+// font the same way); the worker loads the format's recorder, runs it once
+// and posts back either the file's bytes or the recorder's messages and exit
+// status. The GIF's recorder is built without libwebp, which it spares a
+// GIF's loading.
 "use strict";
-importScripts("orvanthe-record.js");
-
-const gifPath = "/orvanthe.gif";
+const recorderScripts = { gif: "orvanthe-record.js", webp: "orvanthe-record-webp.js" };
 
 onmessage = function (event) {
   const messages = [];
+  const outputPath = "/orvanthe." + event.data.extension;
+  importScripts(recorderScripts[event.data.extension]);
   // The object handed in becomes the program's module, which holds its file
   // system by the time it exits.
   const recorder = {
-    arguments: [gifPath].concat(event.data.arguments),
+    arguments: [outputPath].concat(event.data.arguments),
     getPreloadedPackage: function () { return event.data.fontPackage; },
     print: function (line) { messages.push(line); },
     printErr: function (line) { messages.push(line); },
@@ -21,9 +23,9 @@ onmessage = function (event) {
       if (status === 0) {
         // The recorder gives its file the mode that the process's umask
         // leaves, which here leaves it unreadable.
-        recorder.FS.chmod(gifPath, 0o644);
-        const gif = recorder.FS.readFile(gifPath);
-        postMessage({ status: status, gif: gif }, [gif.buffer]);
+        recorder.FS.chmod(outputPath, 0o644);
+        const file = recorder.FS.readFile(outputPath);
+        postMessage({ status: status, file: file }, [file.buffer]);
       } else {
         postMessage({ status: status, messages: messages });
       }

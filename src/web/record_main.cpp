@@ -1,11 +1,12 @@
 // The recorder in a web browser: plays the demo's run off-screen on SDL's
-// dummy driver, without pauses, and writes every frame into a GIF in the
-// program's file system exactly as orvanthe-record does, for the page to
-// offer as a download.
+// dummy driver, without pauses, and writes every frame into a GIF or a WebP
+// in the program's file system exactly as orvanthe-record does, for the page
+// to offer as a download.
 //
-//   orvanthe-record OUTPUT.gif [FONT SIZE TEXT]
+//   orvanthe-record OUTPUT [FONT SIZE TEXT]
 //
-// OUTPUT.gif is an absolute path; the other arguments are the demo's. The
+// OUTPUT is an absolute path ending in .gif or .webp; the other arguments
+// are the demo's. The
 // recorder's own messages and statuses are orvanthe-record's.
 #include "demo/run.h"
 #include "record/output_formats.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr const char *usageLine = "Usage: orvanthe-record OUTPUT.gif [FONT SIZE TEXT]\n";
+constexpr const char *usageLine = "Usage: orvanthe-record OUTPUT [FONT SIZE TEXT]\n";
 constexpr int usageStatus = 2;
 
 } // namespace

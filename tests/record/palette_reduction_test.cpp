@@ -20,6 +20,26 @@ Pixels joined(std::initializer_list<Pixels> parts) {
     return all;
 }
 
+// Red 0, then red 100 with each blue from 0 to 29, then red 200: the cut
+// across red falls among the thirty colours of red 100, which no sort by red
+// alone puts in one order.
+Pixels manyLevelOnTheCut() {
+    Pixels pixels{0x000000};
+    for (std::uint32_t blue = 0; blue < 30; ++blue) {
+        pixels.push_back(0x640000 | blue);
+    }
+    pixels.push_back(0xC80000);
+    return pixels;
+}
+
+// What those show: the cut's lower half (blue 0 to 14, with red 0) in its mean
+// 0x5E0007, the upper half in 0x6A0015.
+Pixels manyLevelOnTheCutShown() {
+    Pixels shown(16, 0x5E0007);
+    shown.resize(32, 0x6A0015);
+    return shown;
+}
+
 struct Reduction {
     const char *name;
     Pixels pixels;
@@ -61,6 +81,17 @@ const Reduction reductions[] = {
      {0x000000, 0x000002, 0x000064, 0x0000C8},
      3,
      {0x000001, 0x000001, 0x000064, 0x0000C8}},
+    // Red spreads widest; the cut falls between the two colours of red 100,
+    // and the one of lower value goes with red 0, whichever comes first.
+    {"ColoursLevelOnTheCutChannelGoByValue",
+     {0x000000, 0x640000, 0x640010, 0xC80000},
+     2,
+     {0x320000, 0x320000, 0x960008, 0x960008}},
+    {"ColoursLevelOnTheCutChannelGoByValueInAnyOrder",
+     {0xC80000, 0x640010, 0x640000, 0x000000},
+     2,
+     {0x960008, 0x960008, 0x320000, 0x320000}},
+    {"ManyColoursLevelOnTheCutChannelGoByValue", manyLevelOnTheCut(), 2, manyLevelOnTheCutShown()},
 };
 
 class PaletteReductionTest : public testing::TestWithParam<Reduction> {};

@@ -32,7 +32,7 @@
 //
 // Prints one JSON object: console (every message and exception, with its
 // level), value (the last --then's result), downloads (each saved file's
-// name and how its saving ended), cpuSeconds (all processes'
+// name and how its saving ended), after (--after's result), cpuSeconds (all processes'
 // processor time from the page's opening to the end), and heapBytes (the
 // renderers' resident memory after each wait of --repeat).
 import { spawn } from "node:child_process";
