@@ -116,6 +116,19 @@ copy_checkout() {
     fi
 }
 
+# Makes in the new folder DEST the tree of the Debian source package: the
+# upstream tarball TARBALL (tools/make-orig-tarball) unpacked, with the
+# checkout's debian/ as copy_checkout copies it.
+unpack_source_tree() {
+    local tarball=$1 dest=$2 checkout
+    checkout=$(mktemp -d)
+    copy_checkout "$checkout"
+    mkdir -p "$dest"
+    tar --extract --file="$tarball" --directory="$dest" --strip-components=1
+    mv "$checkout/debian" "$dest/debian"
+    rm -rf "$checkout"
+}
+
 # What tools/build-web needs: emcc, and dpkg-source to unpack Debian's
 # source packages.
 web_build_packages=(emscripten cmake make dpkg-dev xz-utils fonts-dejavu-core fontconfig)
