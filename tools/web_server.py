@@ -18,13 +18,14 @@ GZIP_SUFFIX = ".gz"
 
 
 def accepts_gzip(header):
-    """Whether an Accept-Encoding header lets the answer be gzipped."""
+    """Whether an Accept-Encoding header lets the answer be gzipped: gzip
+    named, or else *, with a quality above zero."""
+    accepted = {}
     for offer in header.split(","):
         name, _, parameters = offer.strip().partition(";")
-        if name.strip().lower() in ("gzip", "*"):
-            quality = parameters.strip().replace(" ", "")
-            return quality not in ("q=0", "q=0.0", "q=0.00", "q=0.000")
-    return False
+        quality = parameters.strip().replace(" ", "")
+        accepted.setdefault(name.strip().lower(), quality not in ("q=0", "q=0.0", "q=0.00", "q=0.000"))
+    return accepted.get("gzip", accepted.get("*", False))
 
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
@@ -37,6 +38,8 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.partition("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
         compressed = path + GZIP_SUFFIX
         if not (os.path.isfile(path) and os.path.isfile(compressed)):
             return super().send_head()

@@ -5,8 +5,8 @@
 //
 //   orvanthe-record OUTPUT [FONT SIZE TEXT]
 //
-// OUTPUT is an absolute path ending in .gif or .webp; the other arguments
-// are the demo's. The
+// OUTPUT is an absolute path ending in an extension this build writes (.gif;
+// .webp too in orvanthe-record-webp); the other arguments are the demo's. The
 // recorder's own messages and statuses are orvanthe-record's.
 #include "demo/run.h"
 #include "record/output_formats.h"
