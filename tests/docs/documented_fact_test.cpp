@@ -38,22 +38,9 @@ struct RunFigures {
 
 // The documents a reader reads: the README, docs/*.md and the manual pages.
 std::vector<std::string> readDocuments() {
-    std::vector<std::string> documents = {"README.md", "CONTRIBUTING.md", "NEWS.md",
-                                          "man/orvanthe.6", "man/orvanthe-record.6"};
-    for (const auto &entry : fs::directory_iterator(std::string(SOURCE_DIR) + "/docs")) {
-        if (entry.path().extension() == ".md") {
-            documents.push_back("docs/" + entry.path().filename().string());
-        }
-    }
+    std::vector<std::string> documents = markdownDocuments();
+    documents.insert(documents.end(), {"man/orvanthe.6", "man/orvanthe-record.6"});
     return documents;
-}
-
-std::string replaceAll(std::string text, const std::string &from, const std::string &to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
 }
 
 // A document's words as a reader sees them: a manual page's requests and

@@ -111,14 +111,6 @@ Outcomes numberedOnly(Outcomes outcomes) {
     return outcomes;
 }
 
-std::string replaceAll(std::string text, const std::string &from, const std::string &to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 class ProvokedOutcomeTest : public testing::TestWithParam<ProvokedOutcome> {};
 
 std::string nameOf(const ProvokedOutcome &provoked) {
@@ -230,15 +222,9 @@ std::string messageText(std::string text) {
     return text;
 }
 
-// The README, docs/*.md and the maintainer's files.
-std::vector<std::string> markdownDocuments() {
-    std::vector<std::string> documents = {"README.md", "CONTRIBUTING.md", "NEWS.md"};
-    for (const auto &entry :
-         std::filesystem::directory_iterator(std::string(SOURCE_DIR) + "/docs")) {
-        if (entry.path().extension() == ".md") {
-            documents.push_back("docs/" + entry.path().filename().string());
-        }
-    }
+// The README, docs/*.md and the maintainer's files that the tree holds.
+std::vector<std::string> existingMarkdownDocuments() {
+    std::vector<std::string> documents = markdownDocuments();
     std::erase_if(documents, [](const std::string &document) {
         return !std::filesystem::exists(std::string(SOURCE_DIR) + "/" + document);
     });
@@ -375,7 +361,7 @@ TEST(DocumentedOutcomes, StatusTablesListOnlyWhatAProgramDoes) {
     const auto within = [](const Outcomes &rows, const Outcomes &known) {
         return std::includes(known.begin(), known.end(), rows.begin(), rows.end());
     };
-    for (const std::string &document : markdownDocuments()) {
+    for (const std::string &document : existingMarkdownDocuments()) {
         for (const Outcomes &table : statusTables(readDocument(document))) {
             EXPECT_TRUE(within(table, demo) || within(table, recorder))
                 << document << " has a table of statuses that lists:" << listed(table)
@@ -407,7 +393,7 @@ TEST(DocumentedOutcomes, DocumentsNameOnlyWhatTheProgramsDo) {
         }
     }
     EXPECT_FALSE(mentionedOutcomes(flowedDocument("docs/behaviour.md")).empty());
-    for (const std::string &document : markdownDocuments()) {
+    for (const std::string &document : existingMarkdownDocuments()) {
         for (const Outcome &outcome : mentionedOutcomes(flowedDocument(document))) {
             if (messageStarts.count(firstWord(outcome.second)) == 0) {
                 continue;
@@ -436,7 +422,7 @@ TEST(DocumentedOutcomes, DocumentsOpenTheFontWhereTheDemoDoes) {
         EXPECT_NE(flowedDocument(document).find(said), std::string::npos)
             << document << " does not say " << said;
     }
-    std::vector<std::string> documents = markdownDocuments();
+    std::vector<std::string> documents = existingMarkdownDocuments();
     documents.push_back("man/orvanthe.6");
     for (const std::string &document : documents) {
         EXPECT_EQ(flowedDocument(document).find(unsaid), std::string::npos)
@@ -606,7 +592,7 @@ TEST(DocumentedSynopses, AreTheProgramsUsageLines) {
     const std::regex placeholder("\\b(FONT|SIZE|TEXT|OUTPUT)\\b");
     const std::regex ours("(orvanthe|orvanthe-record|tools/run-demo|tools/record-demo)( .*)?");
     std::set<std::string> given;
-    for (const std::string &document : markdownDocuments()) {
+    for (const std::string &document : existingMarkdownDocuments()) {
         for (const std::string &line : codeLines(readDocument(document))) {
             if (std::regex_match(line, ours) && std::regex_search(line, placeholder)) {
                 given.insert(line);

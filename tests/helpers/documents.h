@@ -3,10 +3,12 @@
 // Reading the project's documents (README.md, docs/, the manual pages,
 // debian/) from the source tree, for the tests that hold them to what the
 // programs do.
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The file at path, whole, byte for byte; empty, and a failure noted, when
 // it cannot be read.
@@ -21,6 +23,27 @@ inline std::string readWholeFile(const std::string &path) {
 // The file at relative below the source tree.
 inline std::string readDocument(const std::string &relative) {
     return readWholeFile(std::string(SOURCE_DIR) + "/" + relative);
+}
+
+// The README, the maintainer's files and docs/*.md, below the source tree.
+inline std::vector<std::string> markdownDocuments() {
+    std::vector<std::string> documents = {"README.md", "CONTRIBUTING.md", "NEWS.md"};
+    for (const auto &entry :
+         std::filesystem::directory_iterator(std::string(SOURCE_DIR) + "/docs")) {
+        if (entry.path().extension() == ".md") {
+            documents.push_back("docs/" + entry.path().filename().string());
+        }
+    }
+    return documents;
+}
+
+// The text with every occurrence of from made to.
+inline std::string replaceAll(std::string text, const std::string &from, const std::string &to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
 }
 
 // The document's words with every run of white space made one space, and a
