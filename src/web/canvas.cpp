@@ -17,12 +17,12 @@ constexpr std::size_t bytesPerCanvasPixel = 4;
 constexpr std::uint8_t opaque = 255;
 
 // Hands the page the frame just drawn: the rectangle LEFT, TOP, WIDTH, HEIGHT
-// of the screen that changed, as RGBA bytes row after row in a buffer of its
-// own that the page can take over (nothing when it is empty). The program
-// runs in a web worker of its own, which has no canvas: the page draws the
-// rectangle into its canvas (see src/web/play.js).
+// of the screen that changed, as RGBA bytes row after row, read in place
+// (nothing when it is empty). The program runs in a web worker of its own,
+// which has no canvas: the worker posts a copy of the bytes to the page,
+// which draws them into its canvas (see src/web/play-worker.js).
 EM_JS(void, showFrame, (const std::uint8_t *rgba, int left, int top, int width, int height), {
-    const pixels = width > 0 ? HEAPU8.slice(rgba, rgba + width * height * 4) : null;
+    const pixels = width > 0 ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null;
     Module.onFrameShown(pixels &&
                         {left : left, top : top, width : width, height : height, pixels : pixels});
 });

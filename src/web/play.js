@@ -2,8 +2,9 @@
 // (play-worker.js), which the run's end or stop() terminates: a worker's
 // memory goes back to the system as it ends, so however much one play took,
 // the tab holds none of it afterwards. The worker posts each frame's changed
-// rectangle, drawn here into the canvas; the page posts what holds the run:
-// the visitor's pause and the page being hidden.
+// rectangle, drawn here into the canvas, its buffer handed back for another
+// frame; the page posts what holds the run: the visitor's pause and the page
+// being hidden.
 //
 // run gives: arguments, thisProgram, program (the compiled WebAssembly) and
 // data (the bytes of orvanthe.data), each optional; paused; and the
@@ -33,8 +34,10 @@ function playInWorker(canvas, run) {
     if ("frame" in message) {
       const frame = message.frame;
       if (frame) {
-        context.putImageData(new ImageData(new Uint8ClampedArray(frame.pixels.buffer),
-                                           frame.width, frame.height), frame.left, frame.top);
+        const pixels = new Uint8ClampedArray(frame.pixels, 0, frame.width * frame.height * 4);
+        context.putImageData(new ImageData(pixels, frame.width, frame.height), frame.left, frame.top);
+        // The worker copies a later frame into the same bytes.
+        worker.postMessage({ spare: frame.pixels }, [frame.pixels]);
       }
       run.onFrameShown();
     } else if ("print" in message) {
