@@ -17,7 +17,22 @@ function playInWorker(canvas, run) {
   const worker = new Worker("play-worker.js");
   let paused = Boolean(run.paused);
   let ended = false;
+  // Frames that the worker had sent before it heard that the run is held,
+  // shown when it goes on, so that nothing moves while it is held.
+  const heldFrames = [];
+  function showFrame(frame) {
+    if (frame) {
+      const pixels = new Uint8ClampedArray(frame.pixels, 0, frame.width * frame.height * 4);
+      context.putImageData(new ImageData(pixels, frame.width, frame.height), frame.left, frame.top);
+      // The worker copies a later frame into the same bytes.
+      worker.postMessage({ spare: frame.pixels }, [frame.pixels]);
+    }
+    run.onFrameShown();
+  }
   function postHeld() {
+    while (!paused && !document.hidden && heldFrames.length > 0) {
+      showFrame(heldFrames.shift());
+    }
     worker.postMessage({ paused: paused, hidden: document.hidden });
   }
   function end() {
@@ -32,17 +47,15 @@ function playInWorker(canvas, run) {
     }
     const message = event.data;
     if ("frame" in message) {
-      const frame = message.frame;
-      if (frame) {
-        const pixels = new Uint8ClampedArray(frame.pixels, 0, frame.width * frame.height * 4);
-        context.putImageData(new ImageData(pixels, frame.width, frame.height), frame.left, frame.top);
-        // The worker copies a later frame into the same bytes.
-        worker.postMessage({ spare: frame.pixels }, [frame.pixels]);
+      if (paused || document.hidden) {
+        heldFrames.push(message.frame);
+      } else {
+        showFrame(message.frame);
       }
-      run.onFrameShown();
     } else if ("print" in message) {
       run.print(message.print);
     } else if ("exit" in message) {
+      heldFrames.splice(0).forEach(showFrame);
       end();
       run.onExit(message.exit);
     } else if ("abort" in message) {
