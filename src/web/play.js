@@ -20,6 +20,7 @@ function playInWorker(canvas, run) {
   // Frames that the worker had sent before it heard that the run is held,
   // shown when it goes on, so that nothing moves while it is held.
   const heldFrames = [];
+  let shownFrames = 0;
   function showFrame(frame) {
     if (frame) {
       const pixels = new Uint8ClampedArray(frame.pixels, 0, frame.width * frame.height * 4);
@@ -27,6 +28,7 @@ function playInWorker(canvas, run) {
       // The worker copies a later frame into the same bytes.
       worker.postMessage({ spare: frame.pixels }, [frame.pixels]);
     }
+    shownFrames += 1;
     run.onFrameShown();
   }
   function postHeld() {
@@ -47,7 +49,8 @@ function playInWorker(canvas, run) {
     }
     const message = event.data;
     if ("frame" in message) {
-      if (paused || document.hidden) {
+      // A run held from its start still shows its first frame.
+      if ((paused || document.hidden) && shownFrames > 0) {
         heldFrames.push(message.frame);
       } else {
         showFrame(message.frame);
