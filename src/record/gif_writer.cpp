@@ -387,12 +387,97 @@ bool indicesInLongRuns(const KeptFrame &frame, const std::vector<GifPixelType> &
     return true;
 }
 
+// The strings giflib's compressor has met so far in an image: each is the
+// code of its prefix and its last index, and the table starts afresh once
+// it holds the most codes a GIF has.
+class StringTable {
+  public:
+    explicit StringTable(int paletteBits)
+        : firstCode_((1 << std::max(paletteBits, minimumCodeBits)) + 2) {
+        clear();
+    }
+
+    int find(int prefix, int index) const {
+        const std::uint32_t key = keyOf(prefix, index);
+        for (std::uint32_t slot = slotOf(key);; slot = (slot + 1) % tableSlots) {
+            if (keys_[slot] == key || keys_[slot] == emptySlot) {
+                return keys_[slot] == key ? codes_[slot] : -1;
+            }
+        }
+    }
+
+    // The string of code prefix ends before index, which makes a new one.
+    void add(int prefix, int index) {
+        if (nextCode_ >= maximumCode) {
+            clear();
+            return;
+        }
+        const std::uint32_t key = keyOf(prefix, index);
+        std::uint32_t slot = slotOf(key);
+        while (keys_[slot] != emptySlot) {
+            slot = (slot + 1) % tableSlots;
+        }
+        keys_[slot] = key;
+        codes_[slot] = static_cast<std::uint16_t>(nextCode_++);
+    }
+
+  private:
+    static constexpr int minimumCodeBits = 2;
+    static constexpr int maximumCode = 4095;
+    static constexpr std::uint32_t tableSlots = 8192; // twice the codes: short probes
+    static constexpr std::uint32_t emptySlot = 0;
+
+    static std::uint32_t keyOf(int prefix, int index) {
+        return (static_cast<std::uint32_t>(prefix) << 8 | static_cast<std::uint32_t>(index)) + 1;
+    }
+    static std::uint32_t slotOf(std::uint32_t key) {
+        constexpr std::uint32_t multiplier = 2654435761U;
+        constexpr int shift = 19; // leaves the 13 bits of a slot
+        return key * multiplier >> shift;
+    }
+    void clear() {
+        keys_.fill(emptySlot);
+        nextCode_ = firstCode_;
+    }
+
+    int firstCode_;
+    int nextCode_ = 0;
+    std::array<std::uint32_t, tableSlots> keys_{};
+    std::array<std::uint16_t, tableSlots> codes_{};
+};
+
+// Goes over the indices as the compressor will: an unchanged pixel whose
+// drawn or transparent index, but not both, continues the string matched so
+// far takes that one; any other keeps its index from the runs.
+void continueStrings(const KeptFrame &frame, const std::vector<GifPixelType> &drawn,
+                     GifPixelType transparent, int paletteBits, std::vector<GifPixelType> &out) {
+    StringTable table(paletteBits);
+    int prefix = out[0];
+    for (std::size_t k = 1; k < out.size(); ++k) {
+        if (frame.unchanged[k]) {
+            const bool asDrawn = table.find(prefix, drawn[k]) >= 0;
+            const bool asTransparent = table.find(prefix, transparent) >= 0;
+            if (asDrawn != asTransparent) {
+                out[k] = asDrawn ? drawn[k] : transparent;
+            }
+        }
+        const int code = table.find(prefix, out[k]);
+        if (code >= 0) {
+            prefix = code;
+        } else {
+            table.add(prefix, out[k]);
+            prefix = out[k];
+        }
+    }
+}
+
 // Writes the frame with every pixel drawn, or with unchanged ones left
-// transparent where that compresses better.
+// transparent where that makes the runs and the compressor's strings longer.
 bool putFrame(GifWriter &writer, const KeptFrame &frame, const FilePalette &filePalette,
               bool usesFilePalette) {
     std::vector<GifPixelType> entryOf(frame.colorIds.size());
     int transparentIndex = NO_TRANSPARENT_COLOR;
+    int paletteEntries = static_cast<int>(paletteSize);
     ColorMapObject *ownPalette = nullptr;
     if (usesFilePalette) {
         for (std::size_t k = 0; k < entryOf.size(); ++k) {
@@ -409,8 +494,8 @@ bool putFrame(GifWriter &writer, const KeptFrame &frame, const FilePalette &file
         if (roomForTransparent) {
             transparentIndex = static_cast<int>(colors.size());
         }
-        ownPalette =
-            makePalette(colors, paletteSizeFor(colors.size() + (roomForTransparent ? 1 : 0)));
+        paletteEntries = paletteSizeFor(colors.size() + (roomForTransparent ? 1 : 0));
+        ownPalette = makePalette(colors, paletteEntries);
         if (ownPalette == nullptr) {
             return failWith(writer, E_GIF_ERR_NOT_ENOUGH_MEM);
         }
@@ -425,6 +510,8 @@ bool putFrame(GifWriter &writer, const KeptFrame &frame, const FilePalette &file
         std::find(frame.unchanged.begin(), frame.unchanged.end(), true) != frame.unchanged.end();
     if (anyUnchanged && indicesInLongRuns(frame, drawn, static_cast<GifPixelType>(transparentIndex),
                                           withTransparent)) {
+        continueStrings(frame, drawn, static_cast<GifPixelType>(transparentIndex),
+                        GifBitSize(paletteEntries), withTransparent);
         stored = &withTransparent;
     }
     if (std::find(stored->begin(), stored->end(), transparentIndex) == stored->end()) {
