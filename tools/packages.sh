@@ -64,9 +64,9 @@ fuzz_packages=(clang libclang-rt-dev)
 # Building a Debian package; its Build-Depends come from debian/control
 # (install_build_dependencies).
 packaging_packages=(dpkg-dev)
-# Checking the package: its checkers, autopkgtest, man, and hardening-check
-# (in devscripts).
-package_check_packages=(lintian autopkgtest man-db devscripts desktop-file-utils appstream)
+# Checking the package: its checkers, autopkgtest, piuparts, man, and
+# hardening-check (in devscripts).
+package_check_packages=(lintian autopkgtest piuparts man-db devscripts desktop-file-utils appstream)
 
 # Whether the SDL 1.2 that builds link against is the classic one (Debian 12),
 # beside which the SDL2-backed one is a package of its own. From Debian 13 on
