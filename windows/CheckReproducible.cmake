@@ -1,6 +1,9 @@
 # Builds the Windows programs and their zip a second time, from a new build
 # folder (build/windows-again) on the same libraries, and fails unless that
-# zip is byte for byte the one tools/build-windows made in build/windows.
+# zip is byte for byte the one tools/build-windows made in build/windows,
+# and unless the programs hold no path of the checkout (in UTF-8 or, as
+# wide assertion texts keep it, UTF-16), which a build elsewhere would
+# change.
 #   cmake -DSOURCE_DIR=CHECKOUT -P windows/CheckReproducible.cmake
 file(GLOB first_zip ${SOURCE_DIR}/build/windows/orvanthe-*-win64.zip)
 if(NOT first_zip)
@@ -17,4 +20,19 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${first_zip} ${again}/
 if(differ)
     message(FATAL_ERROR "A second build gives another ${zip_name} (${again}/${zip_name})")
 endif()
-message(STATUS "A second build gives the same ${zip_name}")
+string(HEX "${SOURCE_DIR}/" path_in_utf8)
+string(REGEX REPLACE "(..)" "\\100" path_in_utf16 "${path_in_utf8}")
+file(GLOB programs ${SOURCE_DIR}/build/windows/zip/*/*.exe)
+foreach(program IN LISTS programs)
+    file(READ ${program} bytes HEX)
+    foreach(path IN ITEMS ${path_in_utf8} ${path_in_utf16})
+        string(FIND "${bytes}" "${path}" at)
+        if(NOT at EQUAL -1)
+            message(FATAL_ERROR "${program} holds the checkout's path ${SOURCE_DIR}/")
+        endif()
+    endforeach()
+endforeach()
+if(NOT programs)
+    message(FATAL_ERROR "No program in ${SOURCE_DIR}/build/windows/zip")
+endif()
+message(STATUS "A second build gives the same ${zip_name}, its programs free of the checkout's path")

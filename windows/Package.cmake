@@ -49,7 +49,8 @@ configure_file(${ORVANTHE_FONT_LICENSE} ${orvanthe_zip_stage}/${ORVANTHE_FONT_NA
 # the same time and no other attributes (zip -X; its times are local, hence
 # the fixed time zone), and executables that carry no time of their own
 # (--no-insert-timestamp when linked; strip writes the time that
-# SOURCE_DATE_EPOCH gives).
+# SOURCE_DATE_EPOCH gives). A file missing from the folder fails the packing
+# (zip -MM) rather than leaving the zip without it or touch making it empty.
 find_program(ORVANTHE_ZIP zip REQUIRED)
 set(orvanthe_zip_time @315532800) # 1980-01-01 00:00 UTC, the first time a zip can hold
 set(orvanthe_zip_files ${ORVANTHE_FONT_NAME} ${ORVANTHE_FONT_NAME}-LICENSE.txt LICENSE.txt README.txt
@@ -61,10 +62,10 @@ add_custom_target(orvanthe_zip ALL
             ${CMAKE_BINARY_DIR}/${ORVANTHE_FONT_NAME} ${orvanthe_zip_stage}
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
             ${CMAKE_STRIP} ${orvanthe_zip_stage}/orvanthe.exe ${orvanthe_zip_stage}/orvanthe-record.exe
-    COMMAND touch -d ${orvanthe_zip_time} ${orvanthe_zip_files}
+    COMMAND touch -c -d ${orvanthe_zip_time} ${orvanthe_zip_files}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/${orvanthe_zip_name}.zip
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
-            ${ORVANTHE_ZIP} -q -X -D ${CMAKE_BINARY_DIR}/${orvanthe_zip_name}.zip ${orvanthe_zip_files}
+            ${ORVANTHE_ZIP} -q -X -D -MM ${CMAKE_BINARY_DIR}/${orvanthe_zip_name}.zip ${orvanthe_zip_files}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/zip
     BYPRODUCTS ${CMAKE_BINARY_DIR}/${orvanthe_zip_name}.zip
     COMMENT "Packing ${orvanthe_zip_name}.zip"

@@ -15,3 +15,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The checkout's paths, which the libraries' assertions keep in the
+# programs, written relative to it, so that a build in any folder gives the
+# same bytes.
+get_filename_component(orvanthe_checkout "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+string(APPEND CMAKE_C_FLAGS_INIT " -ffile-prefix-map=${orvanthe_checkout}/=")
+string(APPEND CMAKE_CXX_FLAGS_INIT " -ffile-prefix-map=${orvanthe_checkout}/=")
