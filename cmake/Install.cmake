@@ -41,7 +41,11 @@ install(TARGETS ${orvanthe_programs} RUNTIME DESTINATION ${ORVANTHE_INSTALL_PROG
 # that either still holds when that folder is mounted elsewhere. Each is made
 # in the build folder first and installed from there like any other file,
 # which honours DESTDIR, the folders' permissions and the install manifest.
-install(CODE "set(orvanthe_made_links \"${PROJECT_BINARY_DIR}/install-links\")")
+# Each install makes them in a folder of its own and removes it at the end, so
+# that an install as root (sudo) leaves nothing in the build folder that a
+# later install by the folder's owner cannot replace.
+install(CODE "string(RANDOM LENGTH 12 orvanthe_install_run)
+set(orvanthe_made_links \"${PROJECT_BINARY_DIR}/install-links-\${orvanthe_install_run}\")")
 install(CODE [[
 function(orvanthe_install_link name target)
     set(link "${CMAKE_INSTALL_PREFIX}/${name}")
@@ -74,6 +78,7 @@ foreach(program ${orvanthe_programs})
     install(CODE "orvanthe_install_link(\"${ORVANTHE_INSTALL_LINKDIR}/${program}\"
                                         \"${ORVANTHE_INSTALL_PROGRAMDIR}/${program}\")")
 endforeach()
+install(CODE [[file(REMOVE_RECURSE "${orvanthe_made_links}")]])
 
 # Manual pages, compressed the way Debian ships them: at the highest level
 # and without the file's name and time, so that the same sources give the

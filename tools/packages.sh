@@ -56,6 +56,8 @@ virtual_display_packages=(xvfb x11-utils)
 # font that a test compares with the whole one; the benchmarks' framework.
 test_packages=(googletest libgtest-dev libx11-dev python3-pil ffmpeg fonttools)
 benchmark_packages=(libbenchmark-dev)
+# What the recordings are measured against, and the decoder of their frames.
+recording_benchmark_packages=(gifsicle webp ffmpeg)
 # The checks beside the suite: the formatting, the shell scripts, valgrind.
 check_packages=(git clang-format shellcheck valgrind)
 # The command-line fuzzer: clang with libFuzzer's runtime.

@@ -15,6 +15,11 @@ constexpr std::uint32_t opaque = 0xFF000000;
 // libwebp's lossless effort, 0 (fastest) to 9 (smallest): beyond 1 the file
 // shrinks by a few per cent for several times the time.
 constexpr int losslessLevel = 1;
+// The encoder weighs, for each frame, the ways of storing it against the
+// frames before (a sub-frame kept over them or cleared first, blended or
+// not) and keeps the smallest: a tenth smaller than its quicker guess, for
+// half as much time again.
+constexpr int minimizeSize = 1;
 
 struct WebpWriter final : FrameWriter {
     ~WebpWriter() override;
@@ -119,6 +124,7 @@ bool WebpWriter::open(const FrameTarget &target) {
     loopCount = target.loop ? playForever : playOnce;
     options.anim_params.loop_count = loopCount;
     options.anim_params.bgcolor = opaqueBlack;
+    options.minimize_size = minimizeSize;
     encoder = WebPAnimEncoderNew(target.width, target.height, &options);
     if (encoder == nullptr) {
         return fail(*this, "libwebp cannot start an animation of this size");

@@ -43,8 +43,14 @@ std::string readSignature(const std::string &path) {
 std::string decodeFrame(GifFileType *gif, int index, DecodedFrame &frame) {
     const SavedImage &image = gif->SavedImages[index];
     const GifImageDesc &desc = image.ImageDesc;
-    frame = DecodedFrame{desc.Left, desc.Top, desc.Width, desc.Height, {}, desc.ColorMap != nullptr,
-                         -1,        -1,       -1};
+    frame = DecodedFrame{
+        desc.Left, desc.Top, desc.Width, desc.Height, {}, {}, desc.ColorMap != nullptr, -1, -1, -1};
+    GraphicsControlBlock control{};
+    if (DGifSavedExtensionToGCB(gif, index, &control) == GIF_OK) {
+        frame.delayCs = control.DelayTime;
+        frame.disposal = control.DisposalMode;
+        frame.transparentIndex = control.TransparentColor;
+    }
     if (desc.Left < 0 || desc.Top < 0 || desc.Width <= 0 || desc.Height <= 0 ||
         desc.Left + desc.Width > gif->SWidth || desc.Top + desc.Height > gif->SHeight) {
         return "frame " + std::to_string(index) + " lies outside the canvas";
@@ -63,12 +69,7 @@ std::string decodeFrame(GifFileType *gif, int index, DecodedFrame &frame) {
         const GifColorType &color = palette->Colors[entry];
         frame.pixels.push_back(static_cast<std::uint32_t>(color.Red) << 16 |
                                static_cast<std::uint32_t>(color.Green) << 8 | color.Blue);
-    }
-    GraphicsControlBlock control{};
-    if (DGifSavedExtensionToGCB(gif, index, &control) == GIF_OK) {
-        frame.delayCs = control.DelayTime;
-        frame.disposal = control.DisposalMode;
-        frame.transparentIndex = control.TransparentColor;
+        frame.transparent.push_back(entry == frame.transparentIndex);
     }
     return "";
 }
@@ -105,8 +106,11 @@ DecodedGif decodeGif(const std::string &path) {
 void paintFrame(const DecodedFrame &frame, int canvasWidth, std::vector<std::uint32_t> &canvas) {
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
-            canvas[static_cast<std::size_t>((frame.top + y) * canvasWidth + frame.left + x)] =
-                frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
+            const auto k = static_cast<std::size_t>(y * frame.width + x);
+            if (!frame.transparent[k]) {
+                canvas[static_cast<std::size_t>((frame.top + y) * canvasWidth + frame.left + x)] =
+                    frame.pixels[k];
+            }
         }
     }
 }

@@ -16,6 +16,7 @@ struct DecodedFrame {
     int width;
     int height;
     std::vector<std::uint32_t> pixels; // the image's own, 0xRRGGBB, row by row
+    std::vector<bool> transparent;     // by pixel: its entry is the transparent one
     bool ownPalette;
     int delayCs;          // -1 without a frame control block
     int disposal;         // giflib's DISPOSE_ code, or -1
@@ -33,5 +34,6 @@ struct DecodedGif {
 
 DecodedGif decodeGif(const std::string &path);
 
-// Paints a frame over what a viewer shows, a canvas of the GIF's width.
+// Paints a frame over what a viewer shows, a canvas of the GIF's width;
+// transparent pixels leave what is there.
 void paintFrame(const DecodedFrame &frame, int canvasWidth, std::vector<std::uint32_t> &canvas);

@@ -119,6 +119,13 @@ TEST(InstallLayout, CmakeInstallMakesTheListedFiles) {
     const ProcessResult install = installBuild(prefix.string());
     ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
 
+    // Nothing the install made for itself stays in the build folder, where an
+    // install as root would leave what its owner's next install cannot replace.
+    for (const auto &entry : fs::directory_iterator(BUILD_DIR)) {
+        EXPECT_FALSE(startsWith(entry.path().filename().string(), "install-links-"))
+            << entry.path();
+    }
+
     // The scratch prefix is outside /usr, so the font's link is absolute.
     const std::string font = fs::absolute(TEST_FONT_PATH).string();
     std::set<std::string> folderModes;

@@ -4,6 +4,7 @@
 #include "record/gif_writer.h"
 #include "scratch_folder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <gif_lib.h>
@@ -114,7 +115,6 @@ TEST_F(GifWriterTest, EachFrameIsTheRectangleThatChangedLeftInPlaceWithItsOwnDel
         const DecodedFrame &frame = gif.frames[k];
         EXPECT_EQ(frame.delayCs, static_cast<int>(k) + 2) << "frame " << k;
         EXPECT_EQ(frame.disposal, DISPOSE_DO_NOT) << "frame " << k;
-        EXPECT_EQ(frame.transparentIndex, NO_TRANSPARENT_COLOR) << "frame " << k;
         EXPECT_FALSE(frame.ownPalette) << "frame " << k << " fits the file's palette";
         EXPECT_TRUE(shown[k] == frames[k]) << "frame " << k << " shows exactly its colours";
     }
@@ -140,6 +140,68 @@ TEST_F(GifWriterTest, ColoursBeyondTheFilePaletteComeExactlyInTheFramesOwn) {
     EXPECT_TRUE(gif.frames[1].ownPalette);
     EXPECT_FALSE(gif.frames[2].ownPalette);
     EXPECT_FALSE(gif.frames[3].ownPalette);
+    const std::vector<Frame> shown = shownAfterEachFrame(gif);
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        EXPECT_TRUE(shown[k] == frames[k]) << "frame " << k;
+    }
+}
+
+// Colour k of a pattern of 200 colours, each pixel unlike its neighbours.
+std::uint32_t patternColor(int x, int y) {
+    return 0x010203 * static_cast<std::uint32_t>((x * 7 + y * 13) % 200 + 1);
+}
+
+TEST_F(GifWriterTest, UnchangedPixelsThatBreakRunsAreLeftTransparent) {
+    Frame pattern = blackFrame();
+    for (int y = 0; y < canvasHeight; ++y) {
+        for (int x = 0; x < canvasWidth; ++x) {
+            setPixel(pattern, x, y, patternColor(x, y));
+        }
+    }
+    // The corners change, and the pattern between them stays: drawn again it
+    // would break every run.
+    Frame corners = pattern;
+    setPixel(corners, 0, 0, black);
+    setPixel(corners, canvasWidth - 1, canvasHeight - 1, black);
+
+    const DecodedGif gif = record({pattern, corners}, {20, 20});
+
+    ASSERT_EQ(gif.error, "");
+    ASSERT_EQ(gif.frames.size(), 2u);
+    EXPECT_EQ(gif.frames[0].transparentIndex, NO_TRANSPARENT_COLOR)
+        << "before the first frame there is nothing to keep";
+    const DecodedFrame &second = gif.frames[1];
+    expectRect(second, {0, 0, canvasWidth, canvasHeight}, 1);
+    ASSERT_NE(second.transparentIndex, NO_TRANSPARENT_COLOR);
+    const auto transparentPixels =
+        std::count(second.transparent.begin(), second.transparent.end(), true);
+    EXPECT_EQ(transparentPixels, canvasWidth * canvasHeight - 2);
+    const std::vector<Frame> shown = shownAfterEachFrame(gif);
+    EXPECT_TRUE(shown[0] == pattern);
+    EXPECT_TRUE(shown[1] == corners);
+}
+
+TEST_F(GifWriterTest, FilePaletteHoldsTheColoursMostFramesUse) {
+    // The first frame's 250 colours come first, but no other frame uses
+    // them; the next four share 50 others among them.
+    std::vector<Frame> frames = {frameOfColors(0x100000, 250)};
+    for (int k = 0; k < 4; ++k) {
+        Frame later = blackFrame();
+        for (int c = 0; c < 50; ++c) {
+            setPixel(later, (c + k) % canvasWidth, 10 + (c + k) / canvasWidth,
+                     0x200000 + static_cast<std::uint32_t>(c));
+        }
+        frames.push_back(later);
+    }
+
+    const DecodedGif gif = record(frames, {20, 20, 20, 20, 20});
+
+    ASSERT_EQ(gif.error, "");
+    ASSERT_EQ(gif.frames.size(), frames.size());
+    EXPECT_TRUE(gif.frames[0].ownPalette) << "its colours are used once";
+    for (std::size_t k = 1; k < frames.size(); ++k) {
+        EXPECT_FALSE(gif.frames[k].ownPalette) << "frame " << k;
+    }
     const std::vector<Frame> shown = shownAfterEachFrame(gif);
     for (std::size_t k = 0; k < frames.size(); ++k) {
         EXPECT_TRUE(shown[k] == frames[k]) << "frame " << k;

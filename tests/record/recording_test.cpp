@@ -85,10 +85,9 @@ TEST_P(RecordingTest, EveryFrameShowsWhatTheScreenHeldAtTheSameFlip) {
         << "the first frame covers the screen";
     int badControls = 0;
     for (const DecodedFrame &frame : gif.frames) {
-        badControls += frame.delayCs != frameDelayCs || frame.disposal != DISPOSE_DO_NOT ||
-                       frame.transparentIndex != NO_TRANSPARENT_COLOR;
+        badControls += frame.delayCs != frameDelayCs || frame.disposal != DISPOSE_DO_NOT;
     }
-    EXPECT_EQ(badControls, 0) << "every frame: 2/100 s, left in place, no transparency";
+    EXPECT_EQ(badControls, 0) << "every frame: 2/100 s, left in place";
 
     std::vector<std::uint32_t> shown(static_cast<std::size_t>(screenWidth * screenHeight));
     std::size_t flips = 0;
