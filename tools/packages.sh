@@ -131,9 +131,9 @@ unpack_source_tree() {
     rm -rf "$checkout"
 }
 
-# What tools/build-web needs: emcc, and dpkg-source to unpack Debian's
-# source packages.
-web_build_packages=(emscripten cmake make dpkg-dev xz-utils fonts-dejavu-core fontconfig)
+# What tools/build-web needs: emcc, pkg-config (the build finds SDL and
+# SDL_ttf through it), and dpkg-source to unpack Debian's source packages.
+web_build_packages=(emscripten cmake make pkg-config dpkg-dev xz-utils fonts-dejavu-core fontconfig)
 
 # What the browser test needs: a browser, a web server for the page, node
 # for the test's DevTools driver, and Python's imaging library to count the
