@@ -132,9 +132,10 @@ unpack_source_tree() {
     rm -rf "$checkout"
 }
 
-# What tools/build-web needs: emcc, dpkg-source to unpack Debian's source
-# packages, and pyftsubset for the page's font.
-web_build_packages=(emscripten cmake make dpkg-dev xz-utils fonts-dejavu-core fontconfig fonttools)
+# What tools/build-web needs: emcc, pkg-config (the build finds SDL and
+# SDL_ttf through it), dpkg-source to unpack Debian's source packages, and
+# pyftsubset for the page's font.
+web_build_packages=(emscripten cmake make pkg-config dpkg-dev xz-utils fonts-dejavu-core fontconfig fonttools)
 
 # What the browser test needs: a browser, a web server for the page, node
 # for the test's DevTools driver, and Python's imaging library to count the
