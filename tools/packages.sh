@@ -51,9 +51,10 @@ compat_sdl_packages=(libsdl1.2-compat)
 # A virtual X display, and the probe that sees when it takes clients.
 virtual_display_packages=(xvfb x11-utils)
 # The test suite's framework, Xlib's headers (a test reads the X display
-# back) and the decoders that read the recordings back (Pillow for GIF and
-# WebP, the ffmpeg commands for video); the benchmarks' framework.
-test_packages=(googletest libgtest-dev libx11-dev python3-pil ffmpeg)
+# back), the decoders that read the recordings back (Pillow for GIF and
+# WebP, the ffmpeg commands for video) and pyftsubset, which makes the page's
+# font that a test compares with the whole one; the benchmarks' framework.
+test_packages=(googletest libgtest-dev libx11-dev python3-pil ffmpeg fonttools)
 benchmark_packages=(libbenchmark-dev)
 # What the recordings are measured against, and the decoder of their frames.
 recording_benchmark_packages=(gifsicle webp ffmpeg)
@@ -132,8 +133,9 @@ unpack_source_tree() {
 }
 
 # What tools/build-web needs: emcc, pkg-config (the build finds SDL and
-# SDL_ttf through it), and dpkg-source to unpack Debian's source packages.
-web_build_packages=(emscripten cmake make pkg-config dpkg-dev xz-utils fonts-dejavu-core fontconfig)
+# SDL_ttf through it), dpkg-source to unpack Debian's source packages, and
+# pyftsubset for the page's font.
+web_build_packages=(emscripten cmake make pkg-config dpkg-dev xz-utils fonts-dejavu-core fontconfig fonttools)
 
 # What the browser test needs: a browser, a web server for the page, node
 # for the test's DevTools driver, and Python's imaging library to count the
