@@ -344,6 +344,9 @@ bool putImage(GifFileType *gif, PixelRect rect, ColorMapObject *ownPalette,
 bool indicesInLongRuns(const KeptFrame &frame, const std::vector<GifPixelType> &drawn,
                        GifPixelType transparent, std::vector<GifPixelType> &out) {
     const std::size_t count = drawn.size();
+    if (count == 0) {
+        return false;
+    }
     // Per pixel, where the fewest changes up to it came from: bit 0 set when
     // the sequence ending in its drawn index came from a transparent pixel,
     // bit 1 set when the one ending transparent did.
