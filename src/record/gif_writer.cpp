@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <gif_lib.h>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -349,8 +350,9 @@ bool indicesInLongRuns(const KeptFrame &frame, const std::vector<GifPixelType> &
     }
     // Per pixel, where the fewest changes up to it came from: bit 0 set when
     // the sequence ending in its drawn index came from a transparent pixel,
-    // bit 1 set when the one ending transparent did.
-    std::vector<std::uint8_t> cameFromTransparent(count, 0);
+    // bit 1 set when the one ending transparent did. (An array, not a vector:
+    // g++ 14 misreads the vector's writes below as overflowing it.)
+    const auto cameFromTransparent = std::make_unique<std::uint8_t[]>(count);
     constexpr std::size_t unreachable = SIZE_MAX / 2;
     std::size_t endingDrawn = 0;
     std::size_t endingTransparent = frame.unchanged[0] ? 0 : unreachable;
