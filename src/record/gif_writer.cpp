@@ -227,16 +227,21 @@ void updateShown(GifWriter &writer, const KeptFrame &frame) {
     }
 }
 
-// Whether every colour of the frame is in the palette.
-bool fitsIn(const KeptFrame &frame, const std::vector<int> &indexOf) {
-    return std::all_of(frame.colorIds.begin(), frame.colorIds.end(),
-                       [&](std::uint32_t id) { return indexOf[id] >= 0; });
+// How many colours of the frame the palette lacks.
+std::size_t colorsMissing(const KeptFrame &frame, const std::vector<int> &indexOf) {
+    return static_cast<std::size_t>(
+        std::count_if(frame.colorIds.begin(), frame.colorIds.end(),
+                      [&](std::uint32_t id) { return indexOf[id] < 0; }));
 }
 
-void addToPalette(FilePalette &palette, std::uint32_t id, std::uint32_t color) {
-    if (palette.indexOf[id] < 0) {
-        palette.indexOf[id] = static_cast<int>(palette.colors.size());
-        palette.colors.push_back(color);
+// Frame k takes the file's palette, which gains the colours it lacks.
+void useFilePalette(FilePalette &palette, const GifWriter &writer, std::size_t k) {
+    palette.frameUsesIt[k] = true;
+    for (const std::uint32_t id : writer.frames[k].colorIds) {
+        if (palette.indexOf[id] < 0) {
+            palette.indexOf[id] = static_cast<int>(palette.colors.size());
+            palette.colors.push_back(writer.colors[id]);
+        }
     }
 }
 
@@ -267,36 +272,21 @@ FilePalette chooseFilePalette(const GifWriter &writer) {
     FilePalette palette;
     palette.indexOf.assign(writer.colors.size(), -1);
     palette.frameUsesIt.assign(writer.frames.size(), false);
-    std::vector<std::pair<std::size_t, std::size_t>> missingByFrame; // (colours missing, frame)
     for (std::size_t k = 0; k < writer.frames.size(); ++k) {
-        const KeptFrame &frame = writer.frames[k];
-        if (fitsIn(frame, mostUsed)) {
-            palette.frameUsesIt[k] = true;
-            for (const std::uint32_t id : frame.colorIds) {
-                addToPalette(palette, id, writer.colors[id]);
-            }
+        if (colorsMissing(writer.frames[k], mostUsed) == 0) {
+            useFilePalette(palette, writer, k);
         }
     }
+    std::vector<std::pair<std::size_t, std::size_t>> missingByFrame; // (colours missing, frame)
     for (std::size_t k = 0; k < writer.frames.size(); ++k) {
         if (!palette.frameUsesIt[k]) {
-            const std::vector<std::uint32_t> &ids = writer.frames[k].colorIds;
-            missingByFrame.emplace_back(
-                std::count_if(ids.begin(), ids.end(),
-                              [&](std::uint32_t id) { return palette.indexOf[id] < 0; }),
-                k);
+            missingByFrame.emplace_back(colorsMissing(writer.frames[k], palette.indexOf), k);
         }
     }
     std::stable_sort(missingByFrame.begin(), missingByFrame.end());
     for (const auto &[missing, k] : missingByFrame) {
-        const KeptFrame &frame = writer.frames[k];
-        const std::vector<std::uint32_t> &ids = frame.colorIds;
-        const auto stillMissing = static_cast<std::size_t>(std::count_if(
-            ids.begin(), ids.end(), [&](std::uint32_t id) { return palette.indexOf[id] < 0; }));
-        if (palette.colors.size() + stillMissing <= room) {
-            palette.frameUsesIt[k] = true;
-            for (const std::uint32_t id : ids) {
-                addToPalette(palette, id, writer.colors[id]);
-            }
+        if (palette.colors.size() + colorsMissing(writer.frames[k], palette.indexOf) <= room) {
+            useFilePalette(palette, writer, k);
         }
     }
     palette.transparentIndex = static_cast<int>(palette.colors.size());
