@@ -86,6 +86,10 @@ double scaledSeconds(double seconds) {
     return seconds * buildFactor * (factor >= 1 ? factor : 1);
 }
 
+bool underUserModeEmulation() {
+    return std::getenv("ORVANTHE_TEST_EMULATED") != nullptr;
+}
+
 bool pseudoTerminalAvailable() {
     const int controller = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (controller < 0) {

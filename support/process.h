@@ -40,6 +40,10 @@ struct ProcessOptions {
 // holds on a small, busy machine, so that running out of it means a hang.
 double scaledSeconds(double seconds);
 
+// Whether the suite runs under a user-mode emulator, as tools/check-arch says
+// through ORVANTHE_TEST_EMULATED.
+bool underUserModeEmulation();
+
 // Whether this system can give a child a pseudo-terminal (errorOnTerminal):
 // a minimal build system without /dev/pts mounted cannot.
 bool pseudoTerminalAvailable();
@@ -53,6 +57,8 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
 
 // Runs a copy of program whose folder is gone by the time it starts (the
 // copy is started through a descriptor held open on it).
+// Not under a user-mode emulator: the emulator answers the program's question
+// of its own path from the name it was started by, not as the kernel would.
 ProcessResult runFromVanishedFolder(const std::string &program,
                                     const std::vector<std::string> &argv,
                                     const ProcessOptions &options = {});

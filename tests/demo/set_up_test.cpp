@@ -251,6 +251,9 @@ const UnreachableFolder unreachableFolders[] = {
 class UnreachableFolderTest : public testing::TestWithParam<UnreachableFolder> {};
 
 TEST_P(UnreachableFolderTest, EndsWithStatus20BeforeTheRunLeavingNothingBehind) {
+    if (underUserModeEmulation()) {
+        GTEST_SKIP() << "an emulator gives the program its path from the name it was run by";
+    }
     const UnreachableFolder &unreachable = GetParam();
     ScratchFolder folder;
     ProcessOptions options = fromRoot;

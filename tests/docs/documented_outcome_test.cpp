@@ -161,6 +161,9 @@ ProcessResult provoke(const ProvokedOutcome &provoked, std::vector<std::string> 
 
 TEST_P(ProvokedOutcomeTest, TheProgramEndsAsDocumented) {
     const ProvokedOutcome &provoked = GetParam();
+    if (provoked.fromVanishedFolder && underUserModeEmulation()) {
+        GTEST_SKIP() << "an emulator gives the program its path from the name it was run by";
+    }
     std::vector<std::string> argv;
     std::string output;
     const ProcessResult result = provoke(provoked, argv, output);
@@ -487,6 +490,10 @@ std::string badCommandLineExpectation(const ProcessResult &result) {
 }
 
 TEST(DocumentedStreams, AreWhereTheProgramsWriteTheirMessages) {
+    if (underUserModeEmulation()) {
+        GTEST_SKIP() << "status 20 needs a program whose folder is gone, and a user-mode emulator "
+                        "gives the program its path from the name it was run by";
+    }
     const StreamRule demo = observedStreamRule(false);
     const StreamRule recorder = observedStreamRule(true);
     const ProcessResult demoUsage = runProcess(PROGRAM_PATH, {"orvanthe", "one"});
